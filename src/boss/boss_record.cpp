@@ -1,0 +1,3 @@
+#include "boss/boss.h"
+
+BossRecord Boss;

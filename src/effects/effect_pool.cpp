@@ -1,0 +1,3 @@
+#include "effects/effect.h"
+
+Effect EffectPool[kEffectSlots];

@@ -1,0 +1,5 @@
+// Effect steps not written yet.
+#include "effects/effect.h"
+
+void LoadEffectImages() {}
+void UpdateEffects() {}

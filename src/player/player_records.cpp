@@ -1,0 +1,5 @@
+#include "player/player.h"
+#include "player/player_attack.h"
+
+PlayerRecord Player;
+PlayerAttackRecord PlayerAttack;

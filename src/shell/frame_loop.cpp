@@ -1,0 +1,110 @@
+#include "shell/frame_loop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "platform/platform.h"
+#include "shell/frame_hooks.h"
+#include "shell/input.h"
+#include "shell/pacer.h"
+#include "shell/replay.h"
+#include "shell/scene.h"
+#include "shell/sound.h"
+#include "shell/state_trace.h"
+
+namespace {
+
+void DrawFrameRate() {
+  if (Pacer.AverageFrameTime == 0) return;
+  platform::DrawText(0, 464, platform::PackColor(127, 127, 127), "[%.1f]",
+                     1000 / Pacer.AverageFrameTime);
+}
+
+uint32_t ClockSeed() {
+  return static_cast<uint32_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+bool RunFrameWork() {
+  ClearSoundRequests();
+  RunSceneWork();
+  // The quit scene shuts the platform down; nothing else of the frame runs.
+  if (!platform::PlatformRunning()) return false;
+  DrawFrameRate();
+  UpdateBgm();
+  PlayRequestedSounds();
+  CheckPause();
+  return true;
+}
+
+int RunGame(const RunOptions& options) {
+  platform::SeedRandom(options.seed ? *options.seed : ClockSeed());
+
+  std::unique_ptr<ReplayScript> replay;
+  if (!options.replayPath.empty()) {
+    ReplayParse parsed = LoadReplay(options.replayPath);
+    if (!parsed.ok) {
+      std::fprintf(stderr, "pelune: %s\n", parsed.error.c_str());
+      return 2;
+    }
+    replay = std::make_unique<ReplayScript>(std::move(parsed.script));
+  }
+  std::unique_ptr<ReplayRecorder> recorder;
+  if (!options.recordPath.empty()) recorder = std::make_unique<ReplayRecorder>();
+  StateTrace trace;
+  if (!options.tracePath.empty() && !trace.Open(options.tracePath)) {
+    std::fprintf(stderr, "pelune: cannot write %s\n", options.tracePath.c_str());
+    return 2;
+  }
+
+  // The start-up question: No gives a window, Yes full screen.
+  if (options.headless) {
+    platform::SelectBackend(platform::Backend::Headless);
+  } else {
+    bool fullscreen = options.screen == RunOptions::Screen::Fullscreen;
+    if (options.screen == RunOptions::Screen::Ask)
+      fullscreen = platform::AskYesNo("フルスクリーンモードで起動しますか?", "スクリーン設定") == 1;
+    if (!fullscreen) platform::ChangeWindowMode(1);
+  }
+  platform::SetWindowTitle("フルペルネにしてやんよ！");
+  if (platform::InitPlatform() == -1) {
+    if (!options.headless)
+      std::fprintf(stderr,
+                   "pelune: no display to open a window on (use --headless to run without one)\n");
+    return -1;
+  }
+  if (platform::SetDrawTargetBack() != 0) return -1;
+
+  PacerHooks hooks;
+  hooks.now = platform::NowMillis;
+  hooks.sleep = platform::SleepMillis;
+  hooks.sleepEnabled = !options.unpaced;
+  PaceTrace paceTrace;
+
+  for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    if (replay) platform::InjectInput(replay->FrameInput(frame));
+    const bool closing = platform::ProcessMessages() != 0;
+    if (recorder) {
+      char keys[256] = {};
+      platform::ReadKeyboard(keys);
+      recorder->Record(frame, keys, platform::ReadPad(), closing);
+    }
+    if (closing || platform::ClearScreen() != 0) break;
+    ReadKeyboardCounts();
+    ReadPadCounts();
+    if (!RunFrameWork()) break;
+    trace.WriteFrame(frame);
+    for (const auto& [shotFrame, path] : options.screenshots)
+      if (shotFrame == frame && platform::SaveScreenshot(path.c_str()) != 0)
+        std::fprintf(stderr, "pelune: cannot save %s\n", path.c_str());
+    PaceFrame(Pacer, hooks, paceTrace);
+    platform::PresentFrame();
+  }
+  if (recorder && !recorder->Save(options.recordPath))
+    std::fprintf(stderr, "pelune: cannot write %s\n", options.recordPath.c_str());
+  platform::EndPlatform();
+  return 0;
+}

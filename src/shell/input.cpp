@@ -1,0 +1,63 @@
+#include "shell/input.h"
+
+#include <algorithm>
+
+#include "platform/platform.h"
+
+int KeyCount[256] = {};
+int PadCount[kPadSlots] = {};
+int KeyConfig[kButtonCount] = {};
+
+const int ButtonKeys[kButtonCount] = {
+    platform::kKeyDown, platform::kKeyLeft,      platform::kKeyRight,
+    platform::kKeyUp,   platform::kKeyZ,         platform::kKeyLeftControl,
+    platform::kKeyX,    platform::kKeyLeftShift, platform::kKeyEscape,
+};
+
+namespace {
+
+constexpr int kDefaultSlots[kButtonCount] = {0, 1, 2, 3, 4, 5, 6, 7, 10};
+
+// The keyboard is merged into the pad counters in this order.
+constexpr Button kMergeOrder[] = {ButtonLeft, ButtonUp,    ButtonRight, ButtonDown, ButtonAttack,
+                                  ButtonJump, ButtonSpare, ButtonPause, ButtonSub};
+
+}  // namespace
+
+void StepKeyCounts(const char keys[256]) {
+  // Only a state of exactly 1 counts as down.
+  for (int k = 0; k < 256; ++k) KeyCount[k] = StepPressCounter(KeyCount[k], keys[k] == 1);
+}
+
+void StepPadCounts(int padBits) {
+  for (int i = 0; i < kPadSlots; ++i) {
+    PadCount[i] = StepPressCounter(PadCount[i], (padBits >> i) & 1);
+  }
+  for (Button b : kMergeOrder) {
+    const int slot = KeyConfig[b];
+    // A configuration outside the table merges nothing rather than writing
+    // past the counters.
+    if (slot < 0 || slot >= kPadSlots) continue;
+    PadCount[slot] = std::max(PadCount[slot], KeyCount[ButtonKeys[b]]);
+  }
+}
+
+void ReadKeyboardCounts() {
+  char keys[256] = {};
+  platform::ReadKeyboard(keys);
+  StepKeyCounts(keys);
+}
+
+void ReadPadCounts() { StepPadCounts(platform::ReadPad()); }
+
+int CheckStatePad(int slot) {
+  if (slot >= 0 && slot < kPadSlots) return PadCount[slot];
+  platform::WriteLog("CheckStatePadに渡した値が不正です\n");
+  return -1;
+}
+
+void SetDefaultKeyConfig() {
+  std::copy(std::begin(kDefaultSlots), std::end(kDefaultSlots), KeyConfig);
+}
+
+int ButtonCount(Button button) { return CheckStatePad(KeyConfig[button]); }

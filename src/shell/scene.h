@@ -1,0 +1,56 @@
+// The game's one sequencer: the scene number selects the work of each frame.
+#pragma once
+
+enum SceneId : int {
+  SceneBoot = 0,
+  SceneReset = 1,
+  SceneSplash = 2,
+  SceneTitle = 3,
+  SceneStageLoad = 4,
+  SceneStageStart = 5,
+  SceneStageRestart = 6,
+  SceneStagePlay = 7,
+  SceneOpeningLoad = 8,
+  SceneOpeningTalk = 9,
+  SceneStageTalkLoad = 10,
+  SceneStageTalk = 11,
+  SceneBossTalk = 13,
+  SceneBossDefeatLoad = 14,
+  SceneBossDefeatTalk = 15,
+  SceneEpilogue2Load = 16,
+  SceneEpilogue2Talk = 17,
+  SceneBossApproach = 18,
+  SceneBossFight = 19,
+  SceneNextStage = 22,
+  SceneFadeOut = 23,
+  SceneEnding = 24,
+  SceneGameOver = 25,
+  SceneQuit = 26,
+  ScenePauseTalk = 27,
+  ScenePauseStage = 28,
+  ScenePauseBoss = 29,
+  SceneShooterLoad = 30,
+  SceneShooterInit = 31,
+  SceneShooterTalkLoad = 32,
+  SceneShooterTalk = 33,
+  SceneShooterRestart = 34,
+  SceneShooterPlay = 35,
+  SceneShooterDefeatLoad = 36,
+  SceneShooterDefeatTalk = 37,
+  SceneShooterBossSetup = 38,
+  SceneShooterBossFight = 39,
+  SceneEpilogue1Load = 40,
+  SceneEpilogue1Talk = 41,
+  SceneShooterFadeOut = 42,
+  ScenePauseShooter = 43,
+  kSceneCount = 44,
+};
+
+extern int SceneNumber;
+extern int StageIndex;
+extern int SceneFrame;
+extern int ScreenBrightness;
+
+// The work of the current scene for one frame. A scene that changes
+// SceneNumber takes effect in the next frame.
+void RunSceneWork();

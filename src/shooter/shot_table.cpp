@@ -1,0 +1,3 @@
+#include "shooter/shot.h"
+
+Shot ShotTable[kShotSlots];

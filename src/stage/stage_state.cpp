@@ -1,0 +1,12 @@
+#include "stage/stage_state.h"
+
+int StageState = 0;
+int SectionIndex = 0;
+int LastSection = 0;
+double SectionX = 0, SectionY = 0;
+int SectionWidth = 0, SectionHeight = 0;
+int SectionCleared = 0;
+int SectionChangeFrame = 0;
+double CameraX = 0, CameraY = 0;
+int CameraOffsetX = 0, CameraOffsetY = 0;
+int MapWidth = 0, MapHeight = 0;

@@ -1,0 +1,168 @@
+// The program driven from outside, as tools and people drive it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/run_program.h"
+
+namespace {
+
+const char* const kTraceKeys[] = {
+    "\"f\":",
+    "\"scene\":",
+    "\"stage\":",
+    "\"sceneFrame\":",
+    "\"brightness\":",
+    "\"bgmState\":",
+    "\"music\":",
+    "\"sounds\":[",
+    "\"player\":{",
+    "\"state\":",
+    "\"pose\":",
+    "\"x\":",
+    "\"vx\":",
+    "\"life\":",
+    "\"maxLife\":",
+    "\"lives\":",
+    "\"score\":",
+    "\"combo\":",
+    "\"jumpCount\":",
+    "\"comboStep\":",
+    "\"facingRight\":",
+    "\"stateTimer\":",
+    "\"charge\":",
+    "\"attack\":{",
+    "\"active\":",
+    "\"kind\":",
+    "\"frame\":",
+    "\"duration\":",
+    "\"power\":",
+    "\"camera\":[",
+    "\"section\":",
+    "\"stageState\":",
+    "\"sectionCleared\":",
+    "\"enemies\":[",
+    "\"enemyBullets\":",
+    "\"groups\":",
+    "\"boss\":{",
+    "\"hp\":",
+    "\"maxHp\":",
+    "\"pattern\":",
+    "\"hitTimer\":",
+    "\"bossBullets\":",
+    "\"bossGroupState\":",
+    "\"strike\":",
+    "\"effects\":",
+    "\"shots\":",
+    "\"dialogue\":{",
+    "\"line\":",
+    "\"charPos\":",
+    "\"shownLine\":",
+};
+
+TEST(Harness, HeadlessRunWritesATraceLineAndAPacerLinePerFrame) {
+  ScratchDir dir;
+  const ProgramRun run = RunPelune(
+      {"--headless", "--frames", "300", "--seed", "7", "--trace-state", "t.jsonl"}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto lines = ReadLines(dir / "t.jsonl");
+  ASSERT_EQ(lines.size(), 300u);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    ASSERT_EQ(line.rfind("{\"f\":" + std::to_string(i) + ",", 0), 0u) << line;
+    ASSERT_EQ(line.back(), '}');
+    for (const char* key : kTraceKeys) ASSERT_NE(line.find(key), std::string::npos) << key;
+  }
+  const auto pacer = ReadLines(dir / "txt.txt");
+  ASSERT_EQ(pacer.size(), 300u);
+  EXPECT_EQ(pacer[0], "0:0");
+  EXPECT_EQ(pacer[61].rfind("1:", 0), 0u);
+}
+
+TEST(Harness, DataFolderIsTheWorkingDirectory) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir / "content/dat");
+  const ProgramRun run = RunPelune(
+      {"--headless", "--frames", "3", "--data", "content", "--trace-state", "t.jsonl"}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "content/txt.txt"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "content/Log.txt"));
+  // Files named on the command line stay where the program was started.
+  EXPECT_EQ(ReadLines(dir / "t.jsonl").size(), 3u);
+}
+
+TEST(Harness, ScreenshotIsAPngOfTheBackBuffer) {
+  ScratchDir dir;
+  const ProgramRun run =
+      RunPelune({"--headless", "--frames", "5", "--screenshot", "2:shot.png"}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string png = dir.Read("shot.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // IHDR width and height, big-endian at bytes 16..23.
+  auto be32 = [&](size_t at) {
+    return (unsigned char)png[at] << 24 | (unsigned char)png[at + 1] << 16 |
+           (unsigned char)png[at + 2] << 8 | (unsigned char)png[at + 3];
+  };
+  EXPECT_EQ(be32(16), 640u);
+  EXPECT_EQ(be32(20), 480u);
+}
+
+TEST(Harness, CloseRequestInAReplayEndsTheRunCleanly) {
+  ScratchDir dir;
+  dir.Write("r.txt", "# close after a few frames\n10 CLOSE\n");
+  const ProgramRun run =
+      RunPelune({"--headless", "--replay", "r.txt", "--frames", "100", "--trace-state", "t.jsonl"},
+                dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadLines(dir / "t.jsonl").size(), 10u);
+}
+
+TEST(Harness, RecordingWritesWhatTheReplayGave) {
+  ScratchDir dir;
+  dir.Write("r.txt", "3-5 Z\n4 X+PAD2\n");
+  const ProgramRun run = RunPelune(
+      {"--headless", "--replay", "r.txt", "--record", "o.txt", "--frames", "8"}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string recorded = dir.Read("o.txt");
+  EXPECT_NE(recorded.find("\n3-5 Z\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("\n4 X\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("\n4 PAD2\n"), std::string::npos) << recorded;
+}
+
+TEST(Harness, BadCommandLinesExitWithStatusTwo) {
+  ScratchDir dir;
+  dir.Write("bad.txt", "1 Z\nnonsense here\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--no-such-option"}, "usage:"},
+      {{"--frames", "ten"}, "usage:"},
+      {{"--headless", "--replay", "bad.txt"}, "bad.txt:2:"},
+      {{"--headless", "--replay", "missing.txt"}, "missing.txt"},
+      {{"--headless", "--data", "no/such/folder"}, "no/such/folder"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunPelune(c.args, dir.path());
+    EXPECT_EQ(run.exitCode, 2) << c.args[0];
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+}
+
+TEST(Harness, HelpGoesToStandardOutput) {
+  ScratchDir dir;
+  const ProgramRun run = RunPelune({"--help"}, dir.path());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("--trace-state"), std::string::npos);
+}
+
+TEST(Harness, WithoutADisplayTheWindowedGameSaysSoAndFails) {
+  ScratchDir dir;
+  const ProgramRun run = RunPelune({"--windowed", "--frames", "1"}, dir.path(),
+                                   {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("display"), std::string::npos) << run.err;
+}
+
+}  // namespace
