@@ -67,8 +67,11 @@ TEST_F(InputCounters, DefaultKeysReachTheirButtons) {
     Frame({c.key});
     EXPECT_EQ(ButtonCount(c.button), 1) << c.slot;
     EXPECT_EQ(PadCount[c.slot], 1) << c.slot;
-    for (const Case& other : cases)
-      if (other.slot != c.slot) EXPECT_EQ(ButtonCount(other.button), 0) << c.slot;
+    for (const Case& other : cases) {
+      if (other.slot != c.slot) {
+        EXPECT_EQ(ButtonCount(other.button), 0) << c.slot;
+      }
+    }
   }
 }
 
@@ -119,6 +122,8 @@ std::string ReadLog() {
 }
 
 TEST_F(InputCounters, SlotsOutsideTheTableAreLoggedAndRefused) {
+  // The log starts afresh with a run's first line: write one before measuring.
+  platform::WriteLog("input test\n");
   const size_t logBefore = ReadLog().size();
   for (int slot : {-1, 16, 100}) EXPECT_EQ(CheckStatePad(slot), -1) << slot;
   EXPECT_EQ(CheckStatePad(0), 0);

@@ -1,0 +1,158 @@
+#include "shell/sound.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "platform/platform.h"
+#include "shell/frame_hooks.h"
+#include "shell/scene.h"
+
+namespace {
+
+class PlatformSound final : public SoundDevice {
+ public:
+  int Load(const char* path) override { return platform::LoadSound(path); }
+  void SetVolume(int volume, int sound) override { platform::SetSoundVolume(volume, sound); }
+  void Play(int sound, int playType) override { platform::PlaySound(sound, playType); }
+  void Stop(int sound) override { platform::StopSound(sound); }
+  bool IsPlaying(int sound) override { return platform::IsSoundPlaying(sound) == 1; }
+  void Delete(int sound) override { platform::DeleteSound(sound); }
+  void SetLoopPoint(int ms, int sound) override { platform::SetSoundLoopPoint(ms, sound); }
+};
+
+PlatformSound platformSound;
+SoundDevice* device = &platformSound;
+
+struct EffectFile {
+  const char* path;
+  int volume;
+};
+
+// Slot 6's path has always had its double slash; the file is found with it.
+constexpr EffectFile kEffectFiles[kSoundEffectCount] = {
+    {"dat/se/pelune/attack.wav", 8},
+    {"dat/se/pelune/hiken.wav", 16},
+    {"dat/se/pelune/geyser.wav", 128},
+    {"dat/se/pelune/jump.wav", 16},
+    {"dat/se/pelune/dash.wav", 2},
+    {"dat/se/pelune/damage.wav", 32},
+    {"dat/se//pelune/death.wav", 128},
+    {"dat/se/e_damage.wav", 32},
+    {"dat/se/enemy/death.wav", 32},
+    {"dat/se/vantre_shot.wav", 2},
+    {"dat/se/boss/death.wav", 48},
+    {"dat/se/button_kettei.wav", 32},
+    {"dat/se/button_sentaku.wav", 32},
+    {"dat/se/kyotu/dageki1.wav", 32},
+    {"dat/se/kyotu/dageki2.wav", 32},
+    {"dat/se/kyotu/fire_dam.wav", 32},
+    {"dat/se/enemy/shot.wav", 16},
+    {"dat/se/stg_pelune/shot.wav", 8},
+    {"dat/se/stg_pelune/tame_shot.wav", 16},
+    {"dat/se/stg_pelune/tame.wav", 8},
+    {"dat/se/pomi/jump.wav", 16},
+    {"dat/se/pomi/ninjin.wav", 16},
+    {"dat/se/pomi/kiduti.wav", 16},
+    {"dat/se/olvade/kusuri.wav", 32},
+    {"dat/se/olvade/tyuusha_hi.wav", 32},
+    {"dat/se/olvade/tyuusha_lo.wav", 32},
+    {"dat/se/sarune/fly.wav", 32},
+    {"dat/se/sarune/ninjin2.wav", 32},
+    {"dat/se/sarune/optic3.wav", 64},
+    {"dat/se/yumeli/tama_sho.wav", 32},
+    {"dat/se/yumeli/tama_dai.wav", 32},
+};
+
+constexpr int kMusicVolume = 127;
+
+void ReplaceMusic(const char* name, int n, int loopPoint) {
+  device->Stop(BgmHandle);
+  device->Delete(BgmHandle);
+  LoadBgm(name, n);
+  device->SetLoopPoint(loopPoint, BgmHandle);
+}
+
+void PlayMusic() { device->Play(BgmHandle, platform::kPlayLoop); }
+
+bool SceneIsOneOf(std::initializer_list<int> scenes) {
+  for (int s : scenes)
+    if (SceneNumber == s) return true;
+  return false;
+}
+
+}  // namespace
+
+SoundDevice& CurrentSoundDevice() { return *device; }
+
+void UseSoundDevice(SoundDevice* replacement) {
+  device = replacement ? replacement : &platformSound;
+}
+
+void LoadSoundEffects() {
+  for (int slot = 0; slot < kSoundEffectCount; ++slot)
+    SoundEffects[slot] = device->Load(kEffectFiles[slot].path);
+  for (int slot = 0; slot < kSoundEffectCount; ++slot)
+    device->SetVolume(kEffectFiles[slot].volume, SoundEffects[slot]);
+}
+
+void LoadBgm(const char* name, int n) {
+  char path[64];
+  std::snprintf(path, sizeof path, "dat/bgm/%s_%d.ogg", name, n);
+  // The trace shows what was asked for, whether or not the file opened.
+  LastMusicPath = path;
+  BgmHandle = device->Load(path);
+  device->SetVolume(kMusicVolume, BgmHandle);
+}
+
+void StopBgm() { device->Stop(BgmHandle); }
+
+// Each state's check runs straight after the state it follows, so one call
+// can pass through several states (a stage reached with the music still at
+// state 2 loads and starts its music in the same frame).
+void UpdateBgm() {
+  if (BgmState == 0 && SceneNumber == SceneSplash) {
+    ReplaceMusic("ttl", 0, TitleLoopPoint);
+    BgmState = 1;
+  }
+  if (BgmState == 1 && SceneNumber == SceneTitle) {
+    PlayMusic();
+    BgmState = 2;
+  }
+  if (BgmState == 2) {
+    if (SceneNumber == SceneOpeningTalk) device->Stop(BgmHandle);
+    if (SceneIsOneOf({SceneStageStart, SceneStageRestart, SceneStagePlay, SceneShooterInit})) {
+      ReplaceMusic("stg", StageIndex, StageLoopPoint);
+      BgmState = 3;
+    }
+  }
+  if (BgmState == 3 && SceneIsOneOf({SceneStageTalk, SceneStagePlay, SceneShooterPlay})) {
+    PlayMusic();
+    BgmState = 4;
+  }
+  if (BgmState == 4 && SceneIsOneOf({SceneBossApproach, SceneShooterBossSetup})) {
+    ReplaceMusic("boss", StageIndex, BossLoopPoint);
+    BgmState = 5;
+  }
+  if (BgmState == 5 && SceneIsOneOf({SceneBossFight, SceneShooterBossFight})) {
+    PlayMusic();
+    BgmState = 8;
+  }
+  if (BgmState == 8 && SceneNumber == SceneNextStage) {
+    device->Stop(BgmHandle);
+    BgmState = 2;
+  }
+}
+
+void PlayRequestedSounds() {
+  for (int slot = 0; slot < kSoundSlots; ++slot) {
+    if (SoundRequest[slot] != 1) continue;
+    const int sound = SoundEffects[slot];
+    if (device->IsPlaying(sound)) {
+      // Enemy deaths come in bursts; restarting the sound for each would
+      // cut it to a click.
+      if (slot == SeEnemyDeath) continue;
+      device->Stop(sound);
+    }
+    device->Play(sound, platform::kPlayOnce);
+  }
+}

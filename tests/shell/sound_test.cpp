@@ -1,0 +1,210 @@
+#include "shell/sound.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shell/game_fixture.h"
+#include "shell/scene.h"
+
+namespace {
+
+using game_test::ResetGameGlobals;
+using game_test::SoundRecorderScope;
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameGlobals();
+    std::memset(SoundEffects, 0, sizeof SoundEffects);
+  }
+  SoundRecorderScope sound;
+};
+
+// One frame as the music sees it: the scene after this frame's scene work,
+// the stage, and a value the scene work wrote into BgmState (-1: none).
+struct Frame {
+  int scene;
+  int stage = 0;
+  int setState = -1;
+};
+
+struct MusicCase {
+  const char* name;
+  int startState;
+  std::vector<Frame> frames;
+  int endState;
+  const char* calls;
+};
+
+TEST_F(SoundTest, MusicFollowsTheScenes) {
+  const MusicCase cases[] = {
+      {"new game: title music from the splash, stopped by the opening talk",
+       0,
+       {{SceneSplash},
+        {SceneSplash},
+        {SceneTitle},
+        {SceneTitle},
+        {SceneOpeningLoad},
+        {SceneOpeningTalk}},
+       2,
+       "stop@7 del@7 load:dat/bgm/ttl_0.ogg vol127@100 looppoint0@100 loop@100 stop@100"},
+      {"stage start: silent talk, music loaded at the start, played a frame later",
+       2,
+       {{SceneStageLoad},
+        {SceneStageTalkLoad},
+        {SceneStageTalk, 0, 2},
+        {SceneStageStart, 0, 2},
+        {SceneStagePlay},
+        {SceneStagePlay}},
+       4,
+       "stop@7 del@7 load:dat/bgm/stg_0.ogg vol127@100 looppoint1280@100 loop@100"},
+      {"death restart reloads the stage music and plays it from its start",
+       4,
+       {{SceneStagePlay, 1}, {SceneStageRestart, 1, 2}, {SceneStagePlay, 1}},
+       4,
+       "stop@7 del@7 load:dat/bgm/stg_1.ogg vol127@100 looppoint1280@100 loop@100"},
+      {"boss music loaded on the approach and started with the fight",
+       4,
+       {{SceneBossApproach},
+        {SceneBossApproach},
+        {SceneBossTalk},
+        {SceneBossFight},
+        {SceneBossFight}},
+       8,
+       "stop@7 del@7 load:dat/bgm/boss_0.ogg vol127@100 looppoint14250@100 loop@100"},
+      {"next stage: silence from the next-stage step, new music at the start",
+       8,
+       {{SceneBossDefeatLoad},
+        {SceneFadeOut},
+        {SceneNextStage},
+        {SceneStageLoad, 1},
+        {SceneStageTalk, 1, 2},
+        {SceneStageStart, 1, 2}},
+       3,
+       "stop@7 stop@7 del@7 load:dat/bgm/stg_1.ogg vol127@100 looppoint1280@100"},
+      {"game over: the title music comes back at the splash",
+       4,
+       {{SceneGameOver, 0, 0}, {SceneGameOver}, {SceneReset}, {SceneSplash}, {SceneTitle}},
+       2,
+       "stop@7 del@7 load:dat/bgm/ttl_0.ogg vol127@100 looppoint0@100 loop@100"},
+      {"title from a stage's pause menu",
+       8,
+       {{ScenePauseBoss}, {SceneReset, 0, 0}, {SceneSplash}},
+       1,
+       "stop@7 del@7 load:dat/bgm/ttl_0.ogg vol127@100 looppoint0@100"},
+      {"title from the talk's pause menu: the title stays silent",
+       2,
+       {{ScenePauseTalk}, {SceneReset}, {SceneSplash}, {SceneTitle}, {SceneOpeningLoad}},
+       2,
+       ""},
+      {"shooting stage: music from the set-up, boss music at the boss",
+       2,
+       {{SceneShooterLoad, 4},
+        {SceneShooterInit, 4},
+        {SceneShooterTalk, 4},
+        {SceneShooterPlay, 4},
+        {SceneShooterBossSetup, 4},
+        {SceneShooterBossFight, 4}},
+       8,
+       "stop@7 del@7 load:dat/bgm/stg_4.ogg vol127@100 looppoint1280@100 loop@100 "
+       "stop@100 del@100 load:dat/bgm/boss_4.ogg vol127@101 looppoint14250@101 loop@101"},
+      {"a death in the shooting stage leaves the music playing and no boss music",
+       4,
+       {{SceneShooterRestart, 4, 2},
+        {SceneShooterPlay, 4},
+        {SceneShooterBossSetup, 4},
+        {SceneShooterBossFight, 4}},
+       2,
+       ""},
+      {"a stage reached at state 2 loads and plays in the same frame",
+       2,
+       {{SceneStagePlay}},
+       4,
+       "stop@7 del@7 load:dat/bgm/stg_0.ogg vol127@100 looppoint1280@100 loop@100"},
+  };
+  for (const MusicCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sound.device.log.clear();
+    sound.device.nextHandle = 100;
+    BgmState = c.startState;
+    BgmHandle = 7;
+    StageLoopPoint = 1280;
+    BossLoopPoint = 14250;
+    for (const Frame& f : c.frames) {
+      SceneNumber = f.scene;
+      StageIndex = f.stage;
+      if (f.setState >= 0) BgmState = f.setState;
+      UpdateBgm();
+    }
+    EXPECT_EQ(BgmState, c.endState);
+    EXPECT_EQ(sound.device.log, c.calls);
+  }
+}
+
+TEST_F(SoundTest, MusicPathIsRecordedEvenWhenTheFileIsMissing) {
+  sound.device.loadsFail = true;
+  LoadBgm("boss", 3);
+  EXPECT_EQ(LastMusicPath, "dat/bgm/boss_3.ogg");
+  EXPECT_LE(BgmHandle, 0);
+}
+
+struct RequestCase {
+  int slot;
+  int request;
+  bool playing;
+  const char* calls;
+};
+
+TEST_F(SoundTest, RequestsRestartTheirSlotButEnemyDeathFinishesFirst) {
+  const RequestCase cases[] = {
+      {SePlayerAttack, 1, false, "play@10"},
+      {SePlayerAttack, 1, true, "stop@10 play@10"},
+      {SeEnemyDeath, 1, true, ""},
+      {SeEnemyDeath, 1, false, "play@18"},
+      {SeHit1, 2, false, ""},
+      {31, 1, false, "play@41"},
+  };
+  for (int i = 0; i < kSoundSlots; ++i) SoundEffects[i] = 10 + i;
+  for (const RequestCase& c : cases) {
+    SCOPED_TRACE(c.slot);
+    sound.device.log.clear();
+    ClearSoundRequests();
+    SoundRequest[c.slot] = c.request;
+    sound.device.playing[10 + c.slot] = c.playing;
+    PlayRequestedSounds();
+    sound.device.playing[10 + c.slot] = false;
+    EXPECT_EQ(sound.device.log, c.calls);
+  }
+}
+
+TEST_F(SoundTest, RequestsPlayInSlotOrderOncePerFrame) {
+  for (int i = 0; i < kSoundSlots; ++i) SoundEffects[i] = 10 + i;
+  SoundRequest[SeButtonSelect] = 1;
+  SoundRequest[SePlayerJump] = 1;
+  PlayRequestedSounds();
+  EXPECT_EQ(sound.device.log, "play@13 play@22");
+}
+
+TEST_F(SoundTest, EffectsLoadInSlotOrderThenTakeTheirVolumes) {
+  LoadSoundEffects();
+  const std::string& log = sound.device.log;
+  // 31 loads, then 31 volumes; nothing is loaded into slot 31.
+  const auto firstVolume = log.find("vol");
+  ASSERT_NE(firstVolume, std::string::npos);
+  const std::string loads = log.substr(0, firstVolume);
+  EXPECT_EQ(std::count(loads.begin(), loads.end(), ' '), 31);
+  EXPECT_EQ(log.find("load:", firstVolume), std::string::npos);
+  EXPECT_NE(loads.find("load:dat/se/pelune/damage.wav load:dat/se//pelune/death.wav "),
+            std::string::npos);
+  EXPECT_EQ(SoundEffects[SePlayerDeath], 106);
+  EXPECT_EQ(SoundEffects[SeYumeliTamaDai], 130);
+  EXPECT_EQ(SoundEffects[31], 0);
+  EXPECT_NE(log.find("vol2@104 vol32@105 vol128@106 "), std::string::npos);
+  EXPECT_TRUE(log.ends_with("vol32@130"));
+}
+
+}  // namespace
