@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fonts-ipafont-gothic
-  libcairo2-dev libpango1.0-dev libvorbis-dev libogg-dev
+  libcairo2-dev libpango1.0-dev libvorbis-dev libogg-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format xvfb xauth
 )
