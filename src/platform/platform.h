@@ -72,8 +72,8 @@ int LoadImage(const char* path);
 // Cuts the picture into cellsX x cellsY cells of cellW x cellH, row by row,
 // and writes `count` handles into out. 0 on success, -1 on failure (then
 // every entry of out is -1).
-int LoadImageCells(const char* path, int count, int cellsX, int cellsY,
-                   int cellW, int cellH, int* out);
+int LoadImageCells(const char* path, int count, int cellsX, int cellsY, int cellW, int cellH,
+                   int* out);
 int GetImageSize(int image, int* width, int* height);
 // An off-screen image that can receive a copy of the back buffer.
 int MakeDrawableImage(int width, int height, bool withAlpha);
@@ -86,15 +86,14 @@ int DrawImage(int x, int y, int image, int transparent);
 int DrawImageF(float x, float y, int image, int transparent);
 // Centred at (cx, cy), scaled, rotated clockwise by angle radians, mirrored
 // left to right when mirror is 1.
-int DrawImageRotated(double cx, double cy, double scale, double angle,
-                     int image, int transparent, int mirror = 0);
+int DrawImageRotated(double cx, double cy, double scale, double angle, int image, int transparent,
+                     int mirror = 0);
 // The sub-rectangle (srcX, srcY, w, h) of the image with its top-left at x, y.
-int DrawImagePart(int x, int y, int srcX, int srcY, int w, int h, int image,
-                  int transparent);
+int DrawImagePart(int x, int y, int srcX, int srcY, int w, int h, int image, int transparent);
 // The image stretched onto the quadrilateral top-left, top-right,
 // bottom-right, bottom-left.
-int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4,
-                  int y4, int image, int transparent);
+int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int image,
+                  int transparent);
 // Rectangle (x1,y1)-(x2,y2), right and bottom exclusive.
 int DrawBox(int x1, int y1, int x2, int y2, unsigned color, int filled);
 unsigned PackColor(int r, int g, int b);
@@ -112,6 +111,10 @@ int SetDrawFilter(int mode);
 bool ReadBackBuffer(uint32_t* pixels);
 // Saves the back buffer as a PNG file. 0 on success.
 int SaveScreenshot(const char* path);
+// Writes width x height packed 0xAARRGGBB pixels (row by row) as a PNG
+// file; works without InitPlatform. 0 on success. For tools and tests that
+// make their own pictures.
+int SavePixelsAsPng(const char* path, int width, int height, const uint32_t* argb);
 
 // ------------------------------------------------------------------ text
 
@@ -131,10 +134,8 @@ int DefaultFont();
 int MeasureText(const char* cp932, int font);
 // printf-style; the format comes from the game's code, the arguments may
 // hold code page 932 text.
-int DrawText(int x, int y, unsigned color, const char* format, ...)
-    PELUNE_PRINTF(4, 5);
-int DrawTextWithFont(int x, int y, unsigned color, int font,
-                     const char* format, ...)
+int DrawText(int x, int y, unsigned color, const char* format, ...) PELUNE_PRINTF(4, 5);
+int DrawTextWithFont(int x, int y, unsigned color, int font, const char* format, ...)
     PELUNE_PRINTF(5, 6);
 
 // The one place where code page 932 becomes UTF-8 (and back, for the game's
@@ -146,7 +147,7 @@ std::string Utf8ToCp932(const std::string& utf8);
 
 enum PlayType { kPlayOnce = 1, kPlayLoop = 3 };
 
-int LoadSound(const char* path);  // WAV or Ogg Vorbis
+int LoadSound(const char* path);            // WAV or Ogg Vorbis
 int SetSoundVolume(int volume, int sound);  // 0..255
 int PlaySound(int sound, int playType);     // from the start
 int StopSound(int sound);
@@ -195,13 +196,18 @@ int DataFileAtEnd(int file);  // nonzero at the end
 // The next byte 0..255, or -1 (low byte 0xFF) at the end.
 int ReadDataChar(int file);
 // The next line without its CR LF, NUL-terminated, at most size - 1 bytes
-// (the rest of a longer line is skipped). -1 at the end of the file.
+// (the rest of a longer line is skipped). Returns the number of bytes
+// stored; -1 at the end of the file (nothing was left to read).
 int ReadDataLine(char* buffer, int size, int file);
 
 // ----------------------------------------------------------- log, random
 
-// Appends the formatted text to Log.txt in the working directory.
+// Appends the formatted text to Log.txt in the working directory. The
+// first line of a run starts the file afresh; the file stays open.
 int WriteLog(const char* format, ...) PELUNE_PRINTF(1, 2);
+// Closes Log.txt; the next line reopens it (in the working directory of
+// that moment) and appends. EndPlatform closes it too.
+void CloseLog();
 void SeedRandom(uint32_t seed);
 // A random integer 0..n inclusive from the one seeded generator.
 int RandomUpTo(int n);

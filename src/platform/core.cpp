@@ -1,0 +1,473 @@
+// Start-up and shutdown, the window, the frame's message pump and
+// presentation, time and the message boxes.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace platform {
+namespace internal {
+
+Core& core() {
+  static Core instance;
+  return instance;
+}
+
+DrawState& drawState() {
+  static DrawState instance;
+  return instance;
+}
+
+void TargetBackBuffer() {
+  Core& c = core();
+  if (c.renderer != nullptr && SDL_GetRenderTarget(c.renderer) != c.backTexture) {
+    SDL_SetRenderTarget(c.renderer, c.backTexture);
+  }
+}
+
+}  // namespace internal
+
+namespace {
+
+using internal::core;
+
+Uint64 g_startCounter = 0;
+bool g_clockStarted = false;
+
+void StartClock() {
+  g_startCounter = SDL_GetPerformanceCounter();
+  g_clockStarted = true;
+}
+
+void LogVersion(const char* name, const SDL_version& linked, const SDL_version& built) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%s %d.%d.%d (built against %d.%d.%d)\n", name, linked.major,
+                linked.minor, linked.patch, built.major, built.minor, built.patch);
+  internal::LogText(line);
+}
+
+void LogLibraryVersions() {
+  SDL_version linked;
+  SDL_version built;
+  SDL_GetVersion(&linked);
+  SDL_VERSION(&built);
+  LogVersion("SDL", linked, built);
+  SDL_IMAGE_VERSION(&built);
+  LogVersion("SDL_image", *IMG_Linked_Version(), built);
+  SDL_MIXER_VERSION(&built);
+  LogVersion("SDL_mixer", *Mix_Linked_Version(), built);
+  SDL_TTF_VERSION(&built);
+  LogVersion("SDL_ttf", *TTF_Linked_Version(), built);
+}
+
+bool DisplayEnvironmentPresent() {
+#if defined(__linux__) || defined(__FreeBSD__)
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+#else
+  return true;
+#endif
+}
+
+// SDL falls back to drivers that open no window anyone can see; for the
+// window backend that is the same as having no display.
+bool RealVideoDriver() {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name != nullptr && std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0;
+}
+
+// SDL tries its video drivers in turn and, now and then, gives up on X11 when
+// the display is slow to answer (a loaded machine, a fresh Xvfb), settling
+// for "offscreen". A second try at the display's own driver gets through.
+bool StartVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && RealVideoDriver()) return true;
+  const char* forced = std::getenv("SDL_VIDEODRIVER");
+  if (forced != nullptr && *forced != '\0') return false;
+  const char* candidates[2] = {};
+  int count = 0;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (x11 != nullptr && *x11 != '\0') candidates[count++] = "x11";
+  if (wayland != nullptr && *wayland != '\0') candidates[count++] = "wayland";
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    for (int i = 0; i < count && !started; ++i) {
+      if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, candidates[i]);
+      started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && RealVideoDriver();
+    }
+    if (!started) SDL_Delay(20);
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  return started;
+}
+
+// The OpenGL renderer only pays off on a real GPU. On Mesa's CPU rasterisers
+// (llvmpipe and friends) a heavy frame takes as long as with SDL's software
+// renderer but burns nearly twice the CPU on its worker threads, and falls
+// well behind as soon as anything else wants the cores.
+bool OpenGlIsSoftwareRasteriser(SDL_Renderer* renderer) {
+  using GetStringFn = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  SDL_RenderFlush(renderer);
+  const unsigned char* raw = getString(kGlRenderer);
+  if (raw == nullptr) return false;
+  const char* name = reinterpret_cast<const char*>(raw);
+  return std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+         std::strstr(name, "swrast") != nullptr || std::strstr(name, "Software") != nullptr;
+}
+
+int RenderDriverIndex(const char* name) {
+  int count = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < count; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) return i;
+  }
+  return -1;
+}
+
+SDL_Renderer* CreateSoftwareWindowRenderer(SDL_Window* window) {
+  // Without this SDL may put another renderer under the window surface,
+  // which costs more than it saves for a software-drawn frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, RenderDriverIndex("software"), 0);
+}
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
+  // Picking a driver by hint or index turns batching off unless asked for.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (forced != nullptr && *forced != '\0') {
+    if (SDL_strcasecmp(forced, "software") == 0) return CreateSoftwareWindowRenderer(window);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (renderer != nullptr) return renderer;
+  }
+  int gl = RenderDriverIndex("opengl");
+  if (gl >= 0) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, gl, SDL_RENDERER_TARGETTEXTURE);
+    if (renderer != nullptr) {
+      if (!OpenGlIsSoftwareRasteriser(renderer)) return renderer;
+      SDL_DestroyRenderer(renderer);
+    }
+  }
+  SDL_Renderer* renderer = CreateSoftwareWindowRenderer(window);
+  if (renderer != nullptr) return renderer;
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+}
+
+int StartWindowBackend() {
+  internal::Core& c = core();
+  if (!DisplayEnvironmentPresent()) {
+    internal::LogText("no display: the window cannot open\n");
+    return -1;
+  }
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) {
+    WriteLog("SDL_Init failed: %s\n", SDL_GetError());
+    return -1;
+  }
+  if (!StartVideo()) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    WriteLog("no display (video driver %s: %s)\n", driver != nullptr ? driver : "none",
+             SDL_GetError());
+    SDL_Quit();
+    return -1;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!c.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  c.window = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kScreenWidth, kScreenHeight, flags);
+  if (c.window == nullptr) {
+    WriteLog("SDL_CreateWindow failed: %s\n", SDL_GetError());
+    SDL_Quit();
+    return -1;
+  }
+  SDL_SetWindowMinimumSize(c.window, kScreenWidth / 4, kScreenHeight / 4);
+  c.renderer = CreateWindowRenderer(c.window);
+  if (c.renderer == nullptr) {
+    WriteLog("no renderer: %s\n", SDL_GetError());
+    SDL_DestroyWindow(c.window);
+    c.window = nullptr;
+    SDL_Quit();
+    return -1;
+  }
+  c.backTexture = SDL_CreateTexture(c.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    kScreenWidth, kScreenHeight);
+  if (c.backTexture == nullptr) {
+    WriteLog("no back buffer: %s\n", SDL_GetError());
+    SDL_DestroyRenderer(c.renderer);
+    SDL_DestroyWindow(c.window);
+    c.renderer = nullptr;
+    c.window = nullptr;
+    SDL_Quit();
+    return -1;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(c.renderer, &info) == 0) c.rendererName = info.name;
+  WriteLog("render driver: %s\n", c.rendererName.c_str());
+  return 0;
+}
+
+int StartHeadlessBackend() {
+  internal::Core& c = core();
+  // Only the event queue: no video driver, so nothing talks to a display.
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    WriteLog("SDL_Init failed: %s\n", SDL_GetError());
+    return -1;
+  }
+  c.backSurface =
+      SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (c.backSurface != nullptr) c.renderer = SDL_CreateSoftwareRenderer(c.backSurface);
+  if (c.renderer == nullptr) {
+    WriteLog("no software renderer: %s\n", SDL_GetError());
+    if (c.backSurface != nullptr) SDL_FreeSurface(c.backSurface);
+    c.backSurface = nullptr;
+    SDL_Quit();
+    return -1;
+  }
+  c.rendererName = "software (headless)";
+  return 0;
+}
+
+void ToggleFullScreen() {
+  internal::Core& c = core();
+  if (c.window == nullptr) return;
+  c.windowed = !c.windowed;
+  SDL_SetWindowFullscreen(c.window, c.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool MessageBoxPossible() {
+  return core().backend == Backend::Window && DisplayEnvironmentPresent();
+}
+
+}  // namespace
+
+void SelectBackend(Backend backend) { core().backend = backend; }
+
+Backend SelectedBackend() { return core().backend; }
+
+int ChangeWindowMode(int windowed) {
+  internal::Core& c = core();
+  bool wantWindow = windowed != 0;
+  if (c.running && c.window != nullptr && wantWindow != c.windowed) {
+    ToggleFullScreen();
+    return 0;
+  }
+  c.windowed = wantWindow;
+  return 0;
+}
+
+int SetWindowTitle(const char* utf8Title) {
+  internal::Core& c = core();
+  c.title = utf8Title != nullptr ? utf8Title : "";
+  if (c.window != nullptr) SDL_SetWindowTitle(c.window, c.title.c_str());
+  return 0;
+}
+
+int InitPlatform() {
+  internal::Core& c = core();
+  if (c.running) return 0;
+  LogLibraryVersions();
+  c.quitRequested = false;
+  int result = c.backend == Backend::Headless ? StartHeadlessBackend() : StartWindowBackend();
+  if (result != 0) return -1;
+  internal::TargetBackBuffer();
+  SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(c.renderer);
+  if (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) == 0) {
+    WriteLog("IMG_Init: %s\n", IMG_GetError());
+  }
+  c.running = true;
+  internal::drawState() = internal::DrawState{};
+  internal::StartImages();
+  if (internal::StartText()) {
+    // Opened now rather than at the first frame-rate figure, a second into
+    // play, where finding and opening the face would cost a frame.
+    DefaultFont();
+  } else {
+    WriteLog("TTF_Init failed: %s\n", TTF_GetError());
+  }
+  internal::StartAudio();
+  internal::StartInput();
+  StartClock();
+  return 0;
+}
+
+int EndPlatform() {
+  internal::Core& c = core();
+  if (!c.running) return 0;
+  internal::StopInput();
+  internal::StopAudio();
+  internal::StopText();
+  internal::StopImages();
+  if (c.backTexture != nullptr) SDL_DestroyTexture(c.backTexture);
+  if (c.renderer != nullptr) SDL_DestroyRenderer(c.renderer);
+  if (c.window != nullptr) SDL_DestroyWindow(c.window);
+  if (c.backSurface != nullptr) SDL_FreeSurface(c.backSurface);
+  c.backTexture = nullptr;
+  c.renderer = nullptr;
+  c.window = nullptr;
+  c.backSurface = nullptr;
+  IMG_Quit();
+  SDL_Quit();
+  c.running = false;
+  CloseLog();
+  return 0;
+}
+
+bool PlatformRunning() { return core().running; }
+
+int ProcessMessages() {
+  internal::Core& c = core();
+  if (!c.running) return -1;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        c.quitRequested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) c.quitRequested = true;
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && (event.key.keysym.mod & KMOD_ALT) != 0 &&
+            (event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+             event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+          ToggleFullScreen();
+        }
+        break;
+      default:
+        internal::HandleInputEvent(event);
+        break;
+    }
+  }
+  if (internal::InjectedCloseRequest()) c.quitRequested = true;
+  internal::PollSound();
+  return c.quitRequested ? -1 : 0;
+}
+
+int ClearScreen() {
+  internal::Core& c = core();
+  if (!c.running) return -1;
+  internal::TargetBackBuffer();
+  SDL_SetRenderDrawBlendMode(c.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(c.renderer);
+  return 0;
+}
+
+int SetDrawTargetBack() {
+  if (!core().running) return -1;
+  internal::TargetBackBuffer();
+  return 0;
+}
+
+int PresentFrame() {
+  internal::Core& c = core();
+  if (!c.running) return -1;
+  if (c.backTexture == nullptr) {
+    // Headless: the surface is the frame; make sure everything queued landed.
+    SDL_RenderFlush(c.renderer);
+    return 0;
+  }
+  SDL_SetRenderTarget(c.renderer, nullptr);
+  int outW = 0;
+  int outH = 0;
+  SDL_GetRendererOutputSize(c.renderer, &outW, &outH);
+  SDL_SetRenderDrawBlendMode(c.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(c.renderer);
+  if (outW > 0 && outH > 0) {
+    double scale = std::min(static_cast<double>(outW) / kScreenWidth,
+                            static_cast<double>(outH) / kScreenHeight);
+    // Whole scales keep the pixels sharp; anything else is smoothed so the
+    // uneven pixel sizes do not shimmer.
+    double whole = std::floor(scale);
+    bool sharp = whole >= 1.0 && scale - whole < 1e-9;
+    int w = static_cast<int>(std::lround(kScreenWidth * scale));
+    int h = static_cast<int>(std::lround(kScreenHeight * scale));
+    SDL_Rect dst{(outW - w) / 2, (outH - h) / 2, w, h};
+    SDL_SetTextureBlendMode(c.backTexture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(c.backTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(c.backTexture, 255);
+    internal::SetTextureFilter(c.backTexture, !sharp);
+    SDL_RenderCopy(c.renderer, c.backTexture, nullptr, &dst);
+  }
+  SDL_RenderPresent(c.renderer);
+  SDL_SetRenderTarget(c.renderer, c.backTexture);
+  return 0;
+}
+
+int NowMillis() {
+  if (!g_clockStarted) StartClock();
+  Uint64 elapsed = SDL_GetPerformanceCounter() - g_startCounter;
+  return static_cast<int>(elapsed * 1000 / SDL_GetPerformanceFrequency());
+}
+
+void SleepMillis(int ms) {
+  if (ms <= 0) return;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const Uint64 target = start + static_cast<Uint64>(ms) * frequency / 1000;
+  // The OS sleep may overshoot by a scheduler tick, so it stops about 1.5 ms
+  // short and the rest is waited out on the counter.
+  const Uint64 margin = frequency * 3 / 2000;
+  for (;;) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= target) return;
+    Uint64 left = target - now;
+    if (left > margin) {
+      Uint32 sleepMs = static_cast<Uint32>((left - margin) * 1000 / frequency);
+      if (sleepMs > 0) {
+        SDL_Delay(sleepMs);
+        continue;
+      }
+    }
+    std::this_thread::yield();
+  }
+}
+
+int AskYesNo(const char* utf8Text, const char* utf8Caption) {
+  if (!MessageBoxPossible()) return 0;
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+  };
+  SDL_MessageBoxData data{};
+  data.flags = SDL_MESSAGEBOX_INFORMATION;
+  data.window = core().window;
+  data.title = utf8Caption != nullptr ? utf8Caption : "";
+  data.message = utf8Text != nullptr ? utf8Text : "";
+  data.numbuttons = 2;
+  data.buttons = buttons;
+  int chosen = 0;
+  if (SDL_ShowMessageBox(&data, &chosen) != 0) {
+    WriteLog("no message box: %s\n", SDL_GetError());
+    return 0;
+  }
+  return chosen == 1 ? 1 : 0;
+}
+
+void ShowMessage(const char* utf8Text, const char* utf8Caption) {
+  const char* text = utf8Text != nullptr ? utf8Text : "";
+  const char* caption = utf8Caption != nullptr ? utf8Caption : "";
+  if (MessageBoxPossible() &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, core().window) == 0) {
+    return;
+  }
+  WriteLog("%s: %s\n", caption, text);
+}
+
+}  // namespace platform

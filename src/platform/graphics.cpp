@@ -1,0 +1,532 @@
+// Images and drawing into the back buffer.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+using internal::core;
+using internal::drawState;
+
+// One picture in video memory. The cells of a sheet share it.
+struct Texture {
+  SDL_Texture* texture = nullptr;
+  // The same pixels with every alpha at 255, made on the first opaque draw
+  // of a picture that has see-through pixels.
+  SDL_Texture* opaque = nullptr;
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;
+  int users = 0;
+  // Where the pixels came from, to make the opaque copy: the file, or (for
+  // images that receive screen copies) the pixels kept here.
+  std::string sourcePath;
+  std::vector<uint32_t> keptPixels;
+};
+
+struct Image {
+  int texture = -1;  // index into g_textures; -1 = free slot
+  SDL_Rect source{};
+};
+
+std::vector<Texture> g_textures;
+std::vector<Image> g_images;
+// Scratch space for back-buffer copies, sized once.
+std::vector<uint32_t> g_scratch;
+
+constexpr double kPi = 3.14159265358979323846;
+
+SDL_Renderer* Renderer() { return core().renderer; }
+
+Image* FindImage(int handle) {
+  if (handle < 1 || handle > static_cast<int>(g_images.size())) return nullptr;
+  Image& image = g_images[handle - 1];
+  return image.texture >= 0 ? &image : nullptr;
+}
+
+int NewTextureSlot() {
+  for (size_t i = 0; i < g_textures.size(); ++i) {
+    if (g_textures[i].texture == nullptr) return static_cast<int>(i);
+  }
+  g_textures.emplace_back();
+  return static_cast<int>(g_textures.size() - 1);
+}
+
+int NewImageHandle(int texture, const SDL_Rect& source) {
+  size_t slot = 0;
+  while (slot < g_images.size() && g_images[slot].texture >= 0) ++slot;
+  if (slot == g_images.size()) g_images.emplace_back();
+  g_images[slot].texture = texture;
+  g_images[slot].source = source;
+  ++g_textures[texture].users;
+  return static_cast<int>(slot) + 1;
+}
+
+void ReleaseTexture(int index) {
+  Texture& t = g_textures[index];
+  if (--t.users > 0) return;
+  if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
+  if (t.opaque != nullptr) SDL_DestroyTexture(t.opaque);
+  t = Texture{};
+}
+
+bool SurfaceHasTransparency(const SDL_Surface* argb) {
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                        static_cast<ptrdiff_t>(y) * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) {
+      if ((row[x] >> 24) != 0xFF) return true;
+    }
+  }
+  return false;
+}
+
+SDL_Surface* LoadArgbSurface(const char* path) {
+  SDL_Surface* loaded = IMG_Load(path);
+  if (loaded == nullptr) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  return argb;
+}
+
+SDL_Texture* TextureFromPixels(const void* pixels, int pitch, int width, int height) {
+  SDL_Texture* texture = SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture == nullptr) return nullptr;
+  SDL_UpdateTexture(texture, nullptr, pixels, pitch);
+  return texture;
+}
+
+// Loads a picture into a new texture slot; -1 on failure.
+int LoadTexture(const char* path) {
+  if (!core().running || path == nullptr) return -1;
+  SDL_Surface* argb = LoadArgbSurface(path);
+  if (argb == nullptr) {
+    WriteLog("cannot load image %s: %s\n", path, IMG_GetError());
+    return -1;
+  }
+  SDL_Texture* texture = TextureFromPixels(argb->pixels, argb->pitch, argb->w, argb->h);
+  if (texture == nullptr) {
+    WriteLog("cannot make texture for %s: %s\n", path, SDL_GetError());
+    SDL_FreeSurface(argb);
+    return -1;
+  }
+  int slot = NewTextureSlot();
+  Texture& t = g_textures[slot];
+  t.texture = texture;
+  t.width = argb->w;
+  t.height = argb->h;
+  // Pictures whose alpha is 255 everywhere draw the same either way, and
+  // without blending the software renderer copies them much faster.
+  t.hasAlpha = SurfaceHasTransparency(argb);
+  t.sourcePath = path;
+  SDL_FreeSurface(argb);
+  return slot;
+}
+
+SDL_Texture* OpaqueCopy(Texture& t) {
+  if (t.opaque != nullptr) return t.opaque;
+  std::vector<uint32_t> pixels;
+  if (!t.keptPixels.empty()) {
+    pixels = t.keptPixels;
+  } else {
+    SDL_Surface* argb = LoadArgbSurface(t.sourcePath.c_str());
+    if (argb == nullptr) return nullptr;
+    pixels.resize(static_cast<size_t>(argb->w) * argb->h);
+    for (int y = 0; y < argb->h; ++y) {
+      std::memcpy(&pixels[static_cast<size_t>(y) * argb->w],
+                  static_cast<uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
+                  static_cast<size_t>(argb->w) * 4);
+    }
+    SDL_FreeSurface(argb);
+  }
+  for (uint32_t& p : pixels) p |= 0xFF000000u;
+  t.opaque = TextureFromPixels(pixels.data(), t.width * 4, t.width, t.height);
+  return t.opaque;
+}
+
+// Sets up the texture a draw uses under the current blend, brightness and
+// filter. Null when the draw would show nothing.
+SDL_Texture* PrepareDraw(Texture& t, int transparent) {
+  SDL_Texture* texture = t.texture;
+  bool useAlpha = t.hasAlpha && transparent != 0;
+  if (t.hasAlpha && transparent == 0) {
+    SDL_Texture* opaque = OpaqueCopy(t);
+    if (opaque != nullptr) texture = opaque;
+  }
+  internal::TextureBlend blend;
+  if (!internal::BlendForDraw(useAlpha, &blend)) return nullptr;
+  const internal::DrawState& s = drawState();
+  SDL_SetTextureBlendMode(texture, blend.mode);
+  SDL_SetTextureAlphaMod(texture, blend.alpha);
+  SDL_SetTextureColorMod(texture, s.r, s.g, s.b);
+  internal::SetTextureFilter(texture, s.bilinear);
+  return texture;
+}
+
+bool OutsideScreen(float left, float top, float right, float bottom) {
+  return right <= 0.0f || bottom <= 0.0f || left >= static_cast<float>(kScreenWidth) ||
+         top >= static_cast<float>(kScreenHeight);
+}
+
+int Clamp255(int v) { return std::clamp(v, 0, 255); }
+
+bool ReadBack(const SDL_Rect& rect, uint32_t* pixels, int pitch) {
+  internal::TargetBackBuffer();
+  return SDL_RenderReadPixels(Renderer(), &rect, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+}
+
+int SaveArgbPng(const char* path, int width, int height, const uint32_t* pixels) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return -1;
+  int result = IMG_SavePNG(surface, path);
+  SDL_FreeSurface(surface);
+  if (result != 0) WriteLog("cannot save %s: %s\n", path, IMG_GetError());
+  return result == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+namespace internal {
+
+bool BlendForDraw(bool useTextureAlpha, TextureBlend* out) {
+  const DrawState& s = drawState();
+  switch (s.blendMode) {
+    case kBlendAlpha:
+      out->mode = SDL_BLENDMODE_BLEND;
+      out->alpha = static_cast<Uint8>(s.blendParam);
+      break;
+    case kBlendAdd:
+      out->mode = SDL_BLENDMODE_ADD;
+      out->alpha = static_cast<Uint8>(s.blendParam);
+      break;
+    default:
+      out->mode = useTextureAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+      out->alpha = 255;
+      break;
+  }
+  return out->alpha != 0;
+}
+
+void SetTextureFilter(SDL_Texture* texture, bool bilinear) {
+  SDL_ScaleMode wanted = bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_ScaleMode current = SDL_ScaleModeNearest;
+  if (SDL_GetTextureScaleMode(texture, &current) == 0 && current == wanted) return;
+  SDL_RenderFlush(core().renderer);
+  SDL_SetTextureScaleMode(texture, wanted);
+}
+
+void StartImages() {
+  g_textures.clear();
+  g_images.clear();
+}
+
+void StopImages() {
+  for (Texture& t : g_textures) {
+    if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
+    if (t.opaque != nullptr) SDL_DestroyTexture(t.opaque);
+  }
+  g_textures.clear();
+  g_images.clear();
+  g_scratch.clear();
+  g_scratch.shrink_to_fit();
+}
+
+}  // namespace internal
+
+int LoadImage(const char* path) {
+  int texture = LoadTexture(path);
+  if (texture < 0) return -1;
+  const Texture& t = g_textures[texture];
+  return NewImageHandle(texture, SDL_Rect{0, 0, t.width, t.height});
+}
+
+int LoadImageCells(const char* path, int count, int cellsX, int cellsY, int cellW, int cellH,
+                   int* out) {
+  if (out == nullptr || count <= 0) return -1;
+  for (int i = 0; i < count; ++i) out[i] = -1;
+  if (cellsX <= 0 || cellsY <= 0 || cellW <= 0 || cellH <= 0 || count > cellsX * cellsY) {
+    WriteLog("bad cell layout for %s\n", path != nullptr ? path : "(null)");
+    return -1;
+  }
+  int texture = LoadTexture(path);
+  if (texture < 0) return -1;
+  const Texture& t = g_textures[texture];
+  int rows = (count + cellsX - 1) / cellsX;
+  if (cellsX * cellW > t.width || rows * cellH > t.height) {
+    WriteLog("%s is %dx%d, too small for %dx%d cells of %dx%d\n", path, t.width, t.height, cellsX,
+             rows, cellW, cellH);
+    ++g_textures[texture].users;
+    ReleaseTexture(texture);
+    return -1;
+  }
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect cell{(i % cellsX) * cellW, (i / cellsX) * cellH, cellW, cellH};
+    out[i] = NewImageHandle(texture, cell);
+  }
+  return 0;
+}
+
+int GetImageSize(int image, int* width, int* height) {
+  const Image* img = FindImage(image);
+  if (img == nullptr) return -1;
+  if (width != nullptr) *width = img->source.w;
+  if (height != nullptr) *height = img->source.h;
+  return 0;
+}
+
+int MakeDrawableImage(int width, int height, bool withAlpha) {
+  if (!core().running || width <= 0 || height <= 0) return -1;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height,
+                               withAlpha ? 0x00000000u : 0xFF000000u);
+  SDL_Texture* texture = TextureFromPixels(pixels.data(), width * 4, width, height);
+  if (texture == nullptr) return -1;
+  int slot = NewTextureSlot();
+  Texture& t = g_textures[slot];
+  t.texture = texture;
+  t.width = width;
+  t.height = height;
+  t.hasAlpha = withAlpha;
+  if (withAlpha) t.keptPixels = std::move(pixels);
+  return NewImageHandle(slot, SDL_Rect{0, 0, width, height});
+}
+
+int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
+  Image* img = FindImage(image);
+  if (img == nullptr || !core().running) return -1;
+  Texture& t = g_textures[img->texture];
+  // Only what lies on the screen and fits the image is copied.
+  int left = std::max(x1, 0);
+  int top = std::max(y1, 0);
+  int right = std::min({x2, kScreenWidth, left + img->source.w});
+  int bottom = std::min({y2, kScreenHeight, top + img->source.h});
+  if (right <= left || bottom <= top) return 0;
+  int w = right - left;
+  int h = bottom - top;
+  if (g_scratch.empty()) g_scratch.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  if (!ReadBack(SDL_Rect{left, top, w, h}, g_scratch.data(), w * 4)) return -1;
+  SDL_Rect dst{img->source.x + (left - x1), img->source.y + (top - y1), w, h};
+  SDL_UpdateTexture(t.texture, &dst, g_scratch.data(), w * 4);
+  if (!t.keptPixels.empty()) {
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(&t.keptPixels[static_cast<size_t>(dst.y + y) * t.width + dst.x],
+                  &g_scratch[static_cast<size_t>(y) * w], static_cast<size_t>(w) * 4);
+    }
+  }
+  if (t.opaque != nullptr) {
+    SDL_DestroyTexture(t.opaque);
+    t.opaque = nullptr;
+  }
+  return 0;
+}
+
+int DeleteImage(int image) {
+  Image* img = FindImage(image);
+  if (img == nullptr) return -1;
+  int texture = img->texture;
+  img->texture = -1;
+  ReleaseTexture(texture);
+  return 0;
+}
+
+int DrawImage(int x, int y, int image, int transparent) {
+  Image* img = FindImage(image);
+  if (img == nullptr || !core().running) return -1;
+  const SDL_Rect& src = img->source;
+  if (OutsideScreen(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + src.w),
+                    static_cast<float>(y + src.h))) {
+    return 0;
+  }
+  SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
+  if (texture == nullptr) return 0;
+  SDL_Rect dst{x, y, src.w, src.h};
+  return SDL_RenderCopy(Renderer(), texture, &src, &dst) == 0 ? 0 : -1;
+}
+
+int DrawImageF(float x, float y, int image, int transparent) {
+  Image* img = FindImage(image);
+  if (img == nullptr || !core().running) return -1;
+  const SDL_Rect& src = img->source;
+  SDL_FRect dst{x, y, static_cast<float>(src.w), static_cast<float>(src.h)};
+  if (OutsideScreen(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return 0;
+  SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
+  if (texture == nullptr) return 0;
+  return SDL_RenderCopyF(Renderer(), texture, &src, &dst) == 0 ? 0 : -1;
+}
+
+int DrawImageRotated(double cx, double cy, double scale, double angle, int image, int transparent,
+                     int mirror) {
+  Image* img = FindImage(image);
+  if (img == nullptr || !core().running) return -1;
+  const SDL_Rect& src = img->source;
+  double w = src.w * scale;
+  double h = src.h * scale;
+  if (!(w > 0.0) || !(h > 0.0)) return 0;
+  // The bounding box of the turned rectangle.
+  double c = std::fabs(std::cos(angle));
+  double s = std::fabs(std::sin(angle));
+  double halfX = (w * c + h * s) / 2.0;
+  double halfY = (w * s + h * c) / 2.0;
+  if (OutsideScreen(static_cast<float>(cx - halfX), static_cast<float>(cy - halfY),
+                    static_cast<float>(cx + halfX), static_cast<float>(cy + halfY))) {
+    return 0;
+  }
+  SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
+  if (texture == nullptr) return 0;
+  SDL_FRect dst{static_cast<float>(cx - w / 2.0), static_cast<float>(cy - h / 2.0),
+                static_cast<float>(w), static_cast<float>(h)};
+  SDL_RendererFlip flip = mirror != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  return SDL_RenderCopyExF(Renderer(), texture, &src, &dst, angle * 180.0 / kPi, nullptr, flip) == 0
+             ? 0
+             : -1;
+}
+
+int DrawImagePart(int x, int y, int srcX, int srcY, int w, int h, int image, int transparent) {
+  Image* img = FindImage(image);
+  if (img == nullptr || !core().running) return -1;
+  const SDL_Rect& cell = img->source;
+  // Keep the part inside the image, moving the destination along with it.
+  int left = std::max(srcX, 0);
+  int top = std::max(srcY, 0);
+  int right = std::min(srcX + w, cell.w);
+  int bottom = std::min(srcY + h, cell.h);
+  if (right <= left || bottom <= top) return 0;
+  SDL_Rect dst{x + (left - srcX), y + (top - srcY), right - left, bottom - top};
+  if (OutsideScreen(static_cast<float>(dst.x), static_cast<float>(dst.y),
+                    static_cast<float>(dst.x + dst.w), static_cast<float>(dst.y + dst.h))) {
+    return 0;
+  }
+  SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
+  if (texture == nullptr) return 0;
+  SDL_Rect src{cell.x + left, cell.y + top, dst.w, dst.h};
+  return SDL_RenderCopy(Renderer(), texture, &src, &dst) == 0 ? 0 : -1;
+}
+
+int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int image,
+                  int transparent) {
+  Image* img = FindImage(image);
+  if (img == nullptr || !core().running) return -1;
+  int minX = std::min({x1, x2, x3, x4});
+  int maxX = std::max({x1, x2, x3, x4});
+  int minY = std::min({y1, y2, y3, y4});
+  int maxY = std::max({y1, y2, y3, y4});
+  if (OutsideScreen(static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX),
+                    static_cast<float>(maxY))) {
+    return 0;
+  }
+  Texture& t = g_textures[img->texture];
+  SDL_Texture* texture = PrepareDraw(t, transparent);
+  if (texture == nullptr) return 0;
+  // Geometry takes its tint from the vertices, not from the texture.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  internal::TextureBlend blend;
+  internal::BlendForDraw(false, &blend);
+  const internal::DrawState& s = drawState();
+  SDL_Color color{s.r, s.g, s.b, blend.alpha};
+  const SDL_Rect& src = img->source;
+  float u0 = static_cast<float>(src.x) / static_cast<float>(t.width);
+  float v0 = static_cast<float>(src.y) / static_cast<float>(t.height);
+  float u1 = static_cast<float>(src.x + src.w) / static_cast<float>(t.width);
+  float v1 = static_cast<float>(src.y + src.h) / static_cast<float>(t.height);
+  const SDL_Vertex vertices[4] = {
+      {{static_cast<float>(x1), static_cast<float>(y1)}, color, {u0, v0}},
+      {{static_cast<float>(x2), static_cast<float>(y2)}, color, {u1, v0}},
+      {{static_cast<float>(x3), static_cast<float>(y3)}, color, {u1, v1}},
+      {{static_cast<float>(x4), static_cast<float>(y4)}, color, {u0, v1}},
+  };
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  return SDL_RenderGeometry(Renderer(), texture, vertices, 4, kIndices, 6) == 0 ? 0 : -1;
+}
+
+int DrawBox(int x1, int y1, int x2, int y2, unsigned color, int filled) {
+  if (!core().running) return -1;
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (x2 == x1 || y2 == y1) return 0;
+  if (OutsideScreen(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                    static_cast<float>(y2))) {
+    return 0;
+  }
+  internal::TextureBlend blend;
+  if (!internal::BlendForDraw(false, &blend)) return 0;
+  const internal::DrawState& s = drawState();
+  auto channel = [](unsigned c, int shift, Uint8 brightness) {
+    return static_cast<Uint8>(((c >> shift) & 0xFFu) * brightness / 255u);
+  };
+  SDL_Renderer* renderer = Renderer();
+  SDL_SetRenderDrawBlendMode(renderer, blend.mode);
+  SDL_SetRenderDrawColor(renderer, channel(color, 16, s.r), channel(color, 8, s.g),
+                         channel(color, 0, s.b), blend.alpha);
+  int w = x2 - x1;
+  int h = y2 - y1;
+  if (filled != 0 || w <= 2 || h <= 2) {
+    SDL_Rect rect{x1, y1, w, h};
+    return SDL_RenderFillRect(renderer, &rect) == 0 ? 0 : -1;
+  }
+  // Four strips that do not overlap, so a translucent outline has even
+  // corners.
+  const SDL_Rect sides[4] = {
+      {x1, y1, w, 1},
+      {x1, y2 - 1, w, 1},
+      {x1, y1 + 1, 1, h - 2},
+      {x2 - 1, y1 + 1, 1, h - 2},
+  };
+  return SDL_RenderFillRects(renderer, sides, 4) == 0 ? 0 : -1;
+}
+
+unsigned PackColor(int r, int g, int b) {
+  return (static_cast<unsigned>(Clamp255(r)) << 16) | (static_cast<unsigned>(Clamp255(g)) << 8) |
+         static_cast<unsigned>(Clamp255(b));
+}
+
+int SetBlendMode(int mode, int param) {
+  internal::DrawState& s = drawState();
+  s.blendMode = (mode == kBlendAlpha || mode == kBlendAdd) ? mode : kBlendNone;
+  s.blendParam = Clamp255(param);
+  return 0;
+}
+
+int SetDrawBrightness(int r, int g, int b) {
+  internal::DrawState& s = drawState();
+  s.r = static_cast<Uint8>(Clamp255(r));
+  s.g = static_cast<Uint8>(Clamp255(g));
+  s.b = static_cast<Uint8>(Clamp255(b));
+  return 0;
+}
+
+int SetDrawFilter(int mode) {
+  drawState().bilinear = mode == 1;
+  return 0;
+}
+
+bool ReadBackBuffer(uint32_t* pixels) {
+  if (!core().running || pixels == nullptr) return false;
+  return ReadBack(SDL_Rect{0, 0, kScreenWidth, kScreenHeight}, pixels, kScreenWidth * 4);
+}
+
+int SaveScreenshot(const char* path) {
+  if (!core().running || path == nullptr) return -1;
+  std::vector<uint32_t> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  if (!ReadBackBuffer(pixels.data())) return -1;
+  // The back buffer's alpha is not part of the picture.
+  for (uint32_t& p : pixels) p |= 0xFF000000u;
+  return SaveArgbPng(path, kScreenWidth, kScreenHeight, pixels.data());
+}
+
+int SavePixelsAsPng(const char* path, int width, int height, const uint32_t* argb) {
+  if (path == nullptr || argb == nullptr || width <= 0 || height <= 0) return -1;
+  return SaveArgbPng(path, width, height, argb);
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+// State shared by the platform layer's own files. Nothing outside
+// src/platform includes this header (it pulls in SDL).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform::internal {
+
+struct Core {
+  Backend backend = Backend::Window;
+  // The game starts full screen unless asked for a window before start-up.
+  bool windowed = false;
+  std::string title = "pelune";
+  bool running = false;
+  bool quitRequested = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  // Window backend: the game draws into this 640 x 480 texture and
+  // PresentFrame scales it to the window. Headless: null, the renderer
+  // draws straight into backSurface.
+  SDL_Texture* backTexture = nullptr;
+  SDL_Surface* backSurface = nullptr;
+  std::string rendererName;
+};
+
+Core& core();
+
+// The draw settings every later draw call reads.
+struct DrawState {
+  int blendMode = kBlendNone;
+  int blendParam = 255;
+  Uint8 r = 255, g = 255, b = 255;
+  bool bilinear = false;
+};
+
+DrawState& drawState();
+
+// Makes the back buffer the render target again (after drawing into a
+// texture or presenting).
+void TargetBackBuffer();
+
+// What a draw with the current blend settings looks like for a texture
+// whose own alpha is used (or not). Returns false when it would show
+// nothing (an alpha or additive blend with param 0).
+struct TextureBlend {
+  SDL_BlendMode mode;
+  Uint8 alpha;
+};
+bool BlendForDraw(bool useTextureAlpha, TextureBlend* out);
+
+// Sets a texture's scale mode, flushing first: the mode is read when the
+// batched commands run, so changing it under queued draws would change them.
+void SetTextureFilter(SDL_Texture* texture, bool bilinear);
+
+// Per-subsystem start and stop, called by InitPlatform / EndPlatform.
+void StartImages();
+void StopImages();
+bool StartText();
+void StopText();
+void StartAudio();
+void StopAudio();
+// Takes over music tracks whose decoding has finished (once a frame).
+void PollSound();
+void StartInput();
+void StopInput();
+void HandleInputEvent(const SDL_Event& event);
+// True while replayed input asks the window to close.
+bool InjectedCloseRequest();
+
+// Writes one line to Log.txt; `text` is written as is.
+void LogText(const char* text);
+
+}  // namespace platform::internal
