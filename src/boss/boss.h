@@ -53,3 +53,8 @@ void ClearBoss();
 // Puts the stage's boss at its start; indexed by StageIndex 0..3.
 extern void (*const SetUpBoss[4])();
 void UpdateBoss();
+// The boss with its status bar; nothing while there is no boss.
+void DrawBoss();
+// The pictures of the stage's boss, its status bar and its bullets; part of
+// the stage's asset set. stageIndex is 0..3.
+void LoadBossImages(int stageIndex);

@@ -9,3 +9,5 @@ void NoBoss() {}
 
 void (*const SetUpBoss[4])() = {NoBoss, NoBoss, NoBoss, NoBoss};
 void UpdateBoss() {}
+void DrawBoss() {}
+void LoadBossImages(int) {}

@@ -36,10 +36,23 @@ struct BulletGroup {
   int pattern = 0;
   int frame = 0;
   int owner = 0;
+  // One past the highest slot that may be flying: no bullet at or after it
+  // is alive, so a group's per-frame work costs only what it holds. Whoever
+  // makes a bullet alive raises it (FireBullet does); clearing the group
+  // resets it with the rest.
+  int reach = 0;
   Bullet bullets[kBulletsPerGroup];
 };
 
 extern BulletGroup BulletGroupPool[kBulletGroups];
+
+// Enemy bullet pictures by a bullet's `image`; only index 0 has one.
+constexpr int kEnemyBulletImages = 1;
+extern int EnemyBulletImages[kEnemyBulletImages];
+// The stage's boss-bullet pictures: 0 the single shot, 1 the first of the
+// five-cell ball; filled with the stage's asset set.
+constexpr int kBossBulletImages = 2;
+extern int BossBulletImages[kBossBulletImages];
 
 // The boss's one group: state 0 idle, 1 running, 2 draining.
 extern BulletGroup BossBulletGroup;
@@ -57,7 +70,20 @@ extern BossStrikeRecord BossStrike;
 
 void ClearBulletGroupPool();
 void ClearBossBulletGroup();
+// Starts a group for the enemy in that slot with its bulletPattern; with
+// every group taken since the last clearing, nothing happens.
+void StartBulletGroup(int enemy);
+// The first free bullet slot of the group, or -1.
+int FreeBulletSlot(int group);
+// Makes slot `slot` of the group alive with a fresh record and returns it;
+// keeps the group's reach.
+Bullet& FireBullet(BulletGroup& group, int slot);
 // Lets each running group fire and moves every enemy bullet.
 void UpdateBulletGroups();
+// Orphans the group when its owner is gone, then moves and culls its
+// bullets.
+void MoveGroupBullets(int group);
 // The boss's bullets and strike, once per frame of a boss scene.
 void UpdateBossAttacks();
+void DrawEnemyBullets();
+void DrawBossBullets();

@@ -2,13 +2,5 @@
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
 
-void LoadEnemyImages() {}
-void ClearEnemyTable() {
-  for (Enemy& e : EnemyTable) e = Enemy{};
-}
-void ClearBulletGroupPool() {
-  for (BulletGroup& g : BulletGroupPool) g = BulletGroup{};
-}
-void ClearBossBulletGroup() { BossBulletGroup = BulletGroup{}; }
-void UpdateBulletGroups() {}
 void UpdateBossAttacks() {}
+void DrawBossBullets() {}

@@ -6,7 +6,8 @@ enum AttackKind : int {
   kAttackHuck = 1,
   kAttackHiken = 2,
   kAttackGeyser = 3,
-  kAttackJump = 4
+  kAttackJump = 4,
+  kAttackKinds = 5,
 };
 
 struct PlayerAttackRecord {
@@ -20,5 +21,19 @@ struct PlayerAttackRecord {
 
 extern PlayerAttackRecord PlayerAttack;
 
-// Turns attack presses into the next combo step and moves the hit box.
+// Turns attack presses into the next combo step, keeps the pose and the
+// fire of the running attack, and ends it at its duration.
 void UpdatePlayerAttack();
+// A fresh press of the attack button: the JumpAttack in the air, on the
+// ground the next combo step when it comes in its window, else the chain
+// breaks.
+void ReadAttackInput();
+
+void StartJab();
+void StartHuck();
+void StartHiken();
+void StartGeyser();
+void StartJumpAttack();
+// The ground starts by comboStep 0..3.
+using AttackStart = void (*)();
+extern const AttackStart ComboStarts[4];

@@ -10,9 +10,27 @@ extern const StageOperation RestartStage[4];
 
 // The last loaded stage's background picture.
 extern int StageBackground;
+constexpr int kTileImages = 16;
+extern int TileImages[kTileImages];
+
+// Where the camera stops following the player on the boss's side of the
+// last section.
+constexpr double kBossApproachX = 19880;
 
 // The work of the stage play scene for one frame.
 void UpdateStage();
-void DrawStageScene();
+// Sets up the section SectionIndex names, entered from its left or its
+// right side.
+void EnterSectionForward();
+void EnterSectionBackward();
+// Opens the walls once every enemy slot is free.
 void CheckSectionCleared();
+// The GO sign of a cleared section, and the change of section when the
+// player walks out of it.
 void CheckSectionExit();
+// Keeps the player at the camera offsets while she is far enough from the
+// section's edges.
+void FollowCamera();
+
+void DrawStageScene();
+void DrawStageBackground();
