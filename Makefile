@@ -27,7 +27,7 @@ build: $(BUILD)/build.ninja
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize-test: deps
 	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELUNE_SANITIZE=ON -DPELUNE_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench: deps build
