@@ -118,6 +118,21 @@ void BigSweepOnce(BulletGroup& g, int group) {
   if (k >= 0) Fire(g, group, Shot{1.2 * kPi - (k + 1) * kPi / 15, 32, 3, 3});
 }
 
+bool HeaderIsClear(const BulletGroup& g) {
+  return g.state == 0 && g.pattern == 0 && g.frame == 0 && g.owner == 0 && g.reach == 0;
+}
+
+// Empties a group. Only the header and the bullets still flying are
+// written: a dead bullet's other fields are never read (a new shot gets a
+// fresh record), and the pool's 19 MB stay out of memory until they are
+// fired into.
+void EmptyGroup(BulletGroup& g) {
+  g.state = g.pattern = g.frame = g.owner = g.reach = 0;
+  for (Bullet& b : g.bullets) {
+    if (b.alive != 0) b = Bullet{};
+  }
+}
+
 using Emitter = void (*)(BulletGroup&, int);
 constexpr int kBulletPatterns = 9;
 constexpr Emitter kEmitters[kBulletPatterns] = {
@@ -127,8 +142,12 @@ constexpr Emitter kEmitters[kBulletPatterns] = {
 
 }  // namespace
 
+// A group that was never started is left unread; one that holds bullets
+// without having been started is emptied when it is started.
 void ClearBulletGroupPool() {
-  for (BulletGroup& g : BulletGroupPool) g = BulletGroup{};
+  for (BulletGroup& g : BulletGroupPool) {
+    if (!HeaderIsClear(g)) EmptyGroup(g);
+  }
 }
 
 void ClearBossBulletGroup() { BossBulletGroup = BulletGroup{}; }
@@ -137,7 +156,7 @@ void StartBulletGroup(int enemy) {
   if (enemy < 0 || enemy >= kEnemySlots) return;
   for (BulletGroup& g : BulletGroupPool) {
     if (g.state != kGroupFree) continue;
-    g = BulletGroup{};
+    EmptyGroup(g);
     g.state = kGroupFiring;
     g.pattern = EnemyTable[enemy].bulletPattern;
     g.owner = enemy;

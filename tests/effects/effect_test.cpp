@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ struct SpawnCase {
   std::vector<Written> effects;  // in slot order
   bool randomAngle;              // in [-pi, pi]; otherwise 0
 };
+
+void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.name; }
 
 // Stand-in handles: effect image i is 200 + i, sparkle cell i is 300 + i,
 // the boss's bullet picture 400.
@@ -215,6 +218,8 @@ struct KindCase {
   // `fade` each frame.
   int flickerUntil = 0, lo = 0, hi = 0, fade = 0;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class KindRule : public CombatTest, public ::testing::WithParamInterface<KindCase> {};
 

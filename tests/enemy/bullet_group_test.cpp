@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ struct EmitterCase {
   int damage;
 };
 
+void PrintTo(const EmitterCase& c, std::ostream* os) { *os << c.name; }
+
 class Emitter : public Bullets, public ::testing::WithParamInterface<EmitterCase> {};
 
 TEST_P(Emitter, FiresOnItsFramesAtItsAngles) {
@@ -172,6 +175,8 @@ struct CullCase {
   double sx, sy;  // on screen
   bool removed;   // in the move that takes its age past 300
 };
+
+void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
 
 class Culling : public Bullets, public ::testing::WithParamInterface<CullCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "enemy/combat_world.h"
@@ -32,6 +33,8 @@ struct ThinkCase {
   bool fires;
   int cell;
 };
+
+void PrintTo(const ThinkCase& c, std::ostream* os) { *os << c.name; }
 
 class Behaviour : public CombatTest, public ::testing::WithParamInterface<ThinkCase> {};
 
@@ -162,6 +165,8 @@ struct ReactionCase {
   bool launches, spins;
   int stopFrom, stopTo, endAt, next;
 };
+
+void PrintTo(const ReactionCase& c, std::ostream* os) { *os << c.name; }
 
 class Reaction : public CombatTest, public ::testing::WithParamInterface<ReactionCase> {};
 

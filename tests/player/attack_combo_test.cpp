@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct ComboCase {
   std::string name;
   std::vector<Press> presses;
 };
+
+void PrintTo(const ComboCase& c, std::ostream* os) { *os << c.name; }
 
 class Combo : public CombatTest, public ::testing::WithParamInterface<ComboCase> {};
 
@@ -114,6 +117,8 @@ struct StartCase {
   bool sound;
   int pose;
 };
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class AttackStartValues : public CombatTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -202,6 +207,8 @@ struct FireCase {
   double outerDy, coreDy;        // from the player
   double outerScale, coreScale;  // as spawned
 };
+
+void PrintTo(const FireCase& c, std::ostream* os) { *os << c.name; }
 
 class AttackFire : public CombatTest, public ::testing::WithParamInterface<FireCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 
 #include "enemy/combat_world.h"
@@ -35,6 +36,8 @@ struct RuleCase {
   int sparkImage;
   bool boxCleared;
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class EnemyHitRule : public CombatTest, public ::testing::WithParamInterface<RuleCase> {
  protected:
@@ -122,6 +125,8 @@ struct BossCase {
   int sound;
   bool boxCleared;
 };
+
+void PrintTo(const BossCase& c, std::ostream* os) { *os << c.name; }
 
 class BossHitRule : public CombatTest, public ::testing::WithParamInterface<BossCase> {};
 
