@@ -46,6 +46,11 @@ struct BulletGroup {
 
 extern BulletGroup BulletGroupPool[kBulletGroups];
 
+// How many leading slots of a group can hold a live bullet.
+inline int GroupReach(const BulletGroup& g) {
+  return g.reach < 0 ? 0 : (g.reach > kBulletsPerGroup ? kBulletsPerGroup : g.reach);
+}
+
 // Enemy bullet pictures by a bullet's `image`; only index 0 has one.
 constexpr int kEnemyBulletImages = 1;
 extern int EnemyBulletImages[kEnemyBulletImages];

@@ -73,7 +73,8 @@ void CheckPlayerDamage() {
   // Orphaned groups keep their bullets flying, but those no longer hurt.
   for (BulletGroup& g : BulletGroupPool) {
     if (g.state != kGroupFiring) continue;
-    for (Bullet& b : g.bullets) {
+    for (int i = 0; i < GroupReach(g); ++i) {
+      Bullet& b = g.bullets[i];
       if (b.alive == 1 && Overlaps(b.box)) {
         PlayerHitFromX = b.x;
         TakeHit(b.damage, kHurtByEnemy);

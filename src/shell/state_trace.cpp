@@ -69,7 +69,7 @@ int CountEnemyBullets() {
   int n = 0;
   for (const BulletGroup& g : BulletGroupPool) {
     if (g.state == kGroupFree) continue;
-    for (const Bullet& b : g.bullets) n += b.alive != 0;
+    for (int i = 0; i < GroupReach(g); ++i) n += g.bullets[i].alive != 0;
   }
   return n;
 }

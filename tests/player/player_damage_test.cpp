@@ -75,6 +75,7 @@ Bullet& PlaceBullet(BulletGroup& group, int groupState, int damage) {
   group.state = groupState;
   Bullet& b = group.bullets[7];
   b.alive = 1;
+  if (group.reach < 8) group.reach = 8;  // a live bullet is always inside its group's reach
   b.damage = damage;
   b.x = Player.x;
   b.y = Player.y;
