@@ -173,8 +173,14 @@ void CollidePlayer() {
       p.vy = 0;
       p.y = LineHeightAt(*ceiling, p.x) + p.height / 2 - 10;
     }
+    // A jump that starts on a slope is still touching it on the next frame.
+    // Turning the rise along the slope there would kill the jump, and with the
+    // release cut holding vy at 0 the heroine would hover while the slope rose
+    // through her feet. So a jumper passes floors by while rising and lands on
+    // them as soon as she stops rising.
+    if (floor != nullptr && p.jumpCount > 0 && p.vy < 0) floor = nullptr;
     if (floor != nullptr) {
-      if (p.vy > 0) {
+      if (p.vy > 0 || p.jumpCount > 0) {
         // Only a fall that did not start with a jump (walking off a ledge)
         // puts the feet back on the line.
         if (p.jumpCount == 0) p.y = LineHeightAt(*floor, p.x) - p.height / 2 + 3;

@@ -304,4 +304,50 @@ TEST_F(PlayerWorld, SlopesAreWalkedUpAndDownAlongTheLine) {
   EXPECT_GT(Player.y + 40, 1000 - 15);
 }
 
+// A jump started on a slope must leave it and come down on it again, whether
+// the button is tapped or held; the heroine never ends up inside the ground.
+TEST_F(PlayerWorld, JumpsFromASlopeLandOnItAgain) {
+  struct Case {
+    const char* name;
+    double x2, y2;     // the slope runs from (1000, 1000) to here
+    int holdFrames;    // how long the jump button stays down
+    Button walk;
+  };
+  const Case cases[] = {
+      {"tap, walking up a gentle slope", 1320, 840, 1, ButtonRight},
+      {"tap, walking up a shallow slope", 1640, 840, 1, ButtonRight},
+      {"held, walking up a gentle slope", 1320, 840, 20, ButtonRight},
+      {"tap, standing on a gentle slope", 1320, 840, 1, ButtonDown},
+      {"tap, walking down a gentle slope", 1320, 840, 1, ButtonLeft},
+  };
+  for (const Case& c : cases) {
+    stage_test::ResetWorld();
+    AddSegment(0, 1000, 1000, 1000);
+    const int slope = AddSegment(1000, 1000, c.x2, c.y2);
+    AddSegment(c.x2, c.y2, 3000, c.y2);
+    Begin(900, 1000);
+    for (int f = 0; f < 70; ++f) PlayerFrame({ButtonRight});  // onto the slope
+    ASSERT_GT(Player.x, 1050) << c.name;
+    ASSERT_LT(Player.x, 1250) << c.name;
+    bool left = false;
+    for (int f = 0; f < 80; ++f) {
+      if (f < c.holdFrames) {
+        PlayerFrame({c.walk, ButtonJump});
+      } else {
+        PlayerFrame({c.walk});
+      }
+      const StageSegment& s = StageSegments[slope];
+      if (Player.x > s.x1 + 30 && Player.x < s.x2 - 30) {
+        // The feet never sink below the slope's line (away from its ends,
+        // where a foot may rest on the next line).
+        EXPECT_LT(Player.y + 40, LineHeightAt(s, Player.x) + 1) << c.name << ", frame " << f;
+      }
+      left = left || Player.jumpCount > 0;
+    }
+    EXPECT_TRUE(left) << c.name;
+    EXPECT_EQ(Player.jumpCount, 0) << c.name << ": landed again";
+    EXPECT_LT(Player.y, 1000) << c.name;
+  }
+}
+
 }  // namespace
