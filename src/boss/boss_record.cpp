@@ -1,3 +1,5 @@
 #include "boss/boss.h"
 
 BossRecord Boss;
+
+void ClearBoss() { Boss = BossRecord{}; }

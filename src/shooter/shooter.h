@@ -5,7 +5,9 @@ void LoadShipImages();
 void ReadShooterSchedule();
 void LoadShooterBackgrounds();
 void LoadShooterBossImages();
-// The ship's start values; the restart form keeps what a restart keeps.
+// The ship at its start, keeping only the lives the side stages left; the
+// stage's start also puts the camera at the origin, which the restart finds
+// there already.
 void ResetShip();
 void RestartShip();
 void UpdateShip();

@@ -1,0 +1,133 @@
+// The first boss fought by the program itself, headless, from a replay over
+// the boss fixture: the stage fixture's eleven empty sections with a wall
+// at the world's right end and the talks before and after the boss.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = PELUNE_TEST_FIXTURES;
+const fs::path kReplays = kFixtures.parent_path() / "replays";
+
+// The value after `"key":` inside the object that starts at `"object":{`
+// (or at the top level when object is empty).
+double Number(const std::string& line, const std::string& object, const std::string& key) {
+  size_t from = 0;
+  if (!object.empty()) from = line.find("\"" + object + "\":{");
+  const size_t at = line.find("\"" + key + "\":", from);
+  if (from == std::string::npos || at == std::string::npos) return -99999;
+  return std::stod(line.substr(at + key.size() + 3));
+}
+
+struct Frame {
+  int scene;
+  int bossState, hp, bossFrame, pattern;
+  double bossX;
+  int life, playerState;
+  int bullets, groupState;
+  std::string sounds;
+};
+
+std::vector<Frame> ReadTrace(const fs::path& file) {
+  std::vector<Frame> frames;
+  for (const std::string& line : ReadLines(file)) {
+    Frame f;
+    f.scene = static_cast<int>(Number(line, "", "scene"));
+    f.bossState = static_cast<int>(Number(line, "boss", "state"));
+    f.hp = static_cast<int>(Number(line, "boss", "hp"));
+    f.bossFrame = static_cast<int>(Number(line, "boss", "frame"));
+    f.pattern = static_cast<int>(Number(line, "boss", "pattern"));
+    f.bossX = Number(line, "boss", "x");
+    f.life = static_cast<int>(Number(line, "player", "life"));
+    f.playerState = static_cast<int>(Number(line, "player", "state"));
+    f.bullets = static_cast<int>(Number(line, "", "bossBullets"));
+    f.groupState = static_cast<int>(Number(line, "", "bossGroupState"));
+    const size_t sounds = line.find("\"sounds\":[");
+    f.sounds = line.substr(sounds + 9, line.find(']', sounds) - sounds - 8);
+    frames.push_back(f);
+  }
+  return frames;
+}
+
+TEST(BossReplay, TheFirstBossFightsTakesHitsAndHurtsThePlayer) {
+  ScratchDir dir;
+  fs::copy(kFixtures / "boss" / "dat", dir / "dat", fs::copy_options::recursive);
+  const ProgramRun run =
+      RunPelune({"--headless", "--seed", "1", "--frames", "3000", "--replay",
+                 (kReplays / "boss1_fight.txt").string(), "--trace-state", "t.jsonl"},
+                dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<Frame> frames = ReadTrace(dir / "t.jsonl");
+  ASSERT_EQ(frames.size(), 3000u);
+
+  int fight = -1;
+  for (int i = 0; i < 3000 && fight < 0; ++i) {
+    if (frames[i].scene == 19) fight = i;
+  }
+  ASSERT_GT(fight, 0);
+  // The talk leaves the boss as its set-up put it.
+  const Frame& start = frames[fight];
+  EXPECT_EQ(start.bossState, 2);
+  EXPECT_EQ(start.hp, 1000);
+  EXPECT_EQ(start.bossX, 20400);
+  EXPECT_EQ(start.bossFrame, 0);
+  EXPECT_EQ(start.pattern, 0);
+
+  int firstHit = -1, hurt = -1, volley = -1;
+  std::vector<int> ticks;
+  bool recovered = false;
+  for (int i = fight + 1; i < 3000; ++i) {
+    const Frame& f = frames[i];
+    const Frame& before = frames[i - 1];
+    ASSERT_EQ(f.scene, 19) << i;
+    ASSERT_EQ(f.bossFrame, before.bossFrame + 1) << i;
+    // Backing off to the left for its first 60 frames.
+    if (f.bossFrame <= 60) {
+      ASSERT_LT(f.bossX, before.bossX) << i;
+    }
+    if (f.hp < before.hp) {
+      if (firstHit < 0) {
+        firstHit = i;
+        // The Jab: its power of 1, its sound, and the stun.
+        EXPECT_EQ(f.hp, 999);
+        EXPECT_EQ(f.bossState, 3);
+        EXPECT_NE(f.sounds.find("14"), std::string::npos) << f.sounds;
+      } else {
+        // The Hiken's fire: a point on every fifth frame of the boss.
+        EXPECT_EQ(f.hp, before.hp - 1) << i;
+        EXPECT_EQ(f.bossFrame % 5, 0) << i;
+        EXPECT_NE(f.sounds.find('7'), std::string::npos) << i;
+        ticks.push_back(i);
+      }
+    }
+    if (f.bossState == 2 && before.bossState == 4) recovered = true;
+    if (volley < 0 && f.groupState == 1 && before.groupState == 0) {
+      volley = i;
+      EXPECT_EQ(f.bullets, 3);
+      EXPECT_EQ(f.sounds, "[21]");
+    }
+    // A carrot hits her: ten points, the carrot gone, her cry.
+    if (hurt < 0 && f.life < before.life) {
+      hurt = i;
+      EXPECT_EQ(f.life, before.life - 10);
+      EXPECT_EQ(f.bullets, before.bullets - 1);
+      EXPECT_EQ(f.playerState, 3);
+      EXPECT_EQ(f.sounds, "[5]");
+    }
+  }
+  ASSERT_GT(firstHit, fight);
+  EXPECT_GE(ticks.size(), 5u);
+  EXPECT_LT(frames.back().hp, 995);
+  EXPECT_TRUE(recovered);
+  EXPECT_GT(volley, firstHit);
+  EXPECT_GT(hurt, volley);
+}
+
+}  // namespace
