@@ -3,9 +3,11 @@
 #   make test   install what is missing, build, run every test
 BUILD ?= build
 SAN_BUILD ?= build-san
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build content sanitize-test bench format clean
+.PHONY: play test deps build content sanitize-test fuzz bench format clean
 
 play: deps build
 	cd $(BUILD)/content && ../pelune
@@ -30,6 +32,25 @@ sanitize-test: deps
 	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The content checker's fuzz target: built with clang, libFuzzer and the
+# sanitizers, seeded with one file of each kind from the default content (the
+# first byte of an input picks the kind), and run for FUZZ_SECONDS.
+FUZZ_SEEDS = mapdat/stage1map.txt blockmat/stage1.txt csv/field0.csv csv/stage0-3.csv csv/0_2.csv csv/stg_stage.csv
+fuzz: deps build
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPELUNE_BUILD_FUZZ=ON \
+	  -DPELUNE_BUILD_TESTS=OFF -DPELUNE_BUILD_BENCH=OFF -DPELUNE_BUILD_CONTENT=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target content_check_fuzz
+	@rm -rf $(FUZZ_BUILD)/corpus && mkdir -p $(FUZZ_BUILD)/corpus
+	@i=0; for f in $(FUZZ_SEEDS); do \
+	  { printf "\\$$(printf %o $$i)"; cat $(BUILD)/content/dat/$$f; } > $(FUZZ_BUILD)/corpus/seed$$i; \
+	  i=$$((i + 1)); done
+	@echo "fuzzing the content checker for $(FUZZ_SECONDS) s"
+	@$(FUZZ_BUILD)/content_check_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus >$(FUZZ_BUILD)/fuzz.log 2>&1 \
+	  || { tail -n 60 $(FUZZ_BUILD)/fuzz.log; exit 1; }
+	@grep -e '^Done' -e 'stat::number_of_executed_units' $(FUZZ_BUILD)/fuzz.log
+
 bench: deps build
 	$(BUILD)/pelune_bench
 
@@ -37,4 +58,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "shell/command_line.h"
+#include "shell/content_check.h"
 #include "shell/frame_loop.h"
 
 namespace {
@@ -27,10 +28,6 @@ int main(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   }
-  if (options.checkContent) {
-    std::fputs("pelune: --check-content is not available in this build yet\n", stderr);
-    return 2;
-  }
   MakeAbsolute(options.replayPath);
   MakeAbsolute(options.recordPath);
   MakeAbsolute(options.tracePath);
@@ -44,5 +41,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The check reads the folder the game would play from, and nothing else runs.
+  if (options.checkContent) return RunContentCheck();
   return RunGame(options);
 }

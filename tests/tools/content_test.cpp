@@ -215,6 +215,19 @@ std::set<std::string> ExpectedPaths() {
   for (const char* name : kPortraits) p.insert(std::string("dat/img/adv/") + name + ".png");
   for (const char* s : kSounds) p.insert(s);
   for (const auto& [path, loop] : kMusic) p.insert(path);
+  // The data files: each side stage's lines, tiles, sections and the
+  // placements of its 11 sections, the shooting stage's schedule, the scripts.
+  for (int s = 0; s < 4; ++s) {
+    p.insert("dat/mapdat/stage" + std::to_string(s + 1) + "map.txt");
+    p.insert("dat/blockmat/stage" + std::to_string(s + 1) + ".txt");
+    p.insert("dat/csv/field" + std::to_string(s) + ".csv");
+    for (int k = 0; k <= 10; ++k)
+      p.insert("dat/csv/stage" + std::to_string(s) + "-" + std::to_string(k) + ".csv");
+  }
+  p.insert("dat/csv/stg_stage.csv");
+  for (const char* script : {"0_0", "0_1", "0_2", "0_3", "1_1", "1_2", "1_3", "2_1", "2_2", "2_3",
+                             "3_1", "3_2", "3_3", "4_1", "4_2", "4_3", "4_4"})
+    p.insert(std::string("dat/csv/") + script + ".csv");
   return p;
 }
 

@@ -16,6 +16,9 @@ void WriteScreenArt(Output& out);    // splash, title, buttons, still screens, t
 void WritePortraitArt(Output& out);  // dialogue portraits
 void WriteSounds(Output& out);       // sound effects
 void WriteMusic(Output& out);        // music tracks
+void WriteStages(Output& out);       // side stages: lines, tiles, sections, placements
+void WriteSchedule(Output& out);     // the shooting stage's schedule
+void WriteScripts(Output& out);      // the dialogue scripts
 // The music one track at a time, so the tracks can be shared among threads.
 int MusicTrackCount();
 void WriteMusicTrack(Output& out, int index);

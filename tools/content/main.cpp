@@ -1,10 +1,11 @@
 // pelune_content OUTDIR [FAMILY...]
 //
-// Writes the game's pictures, sound effects and music under OUTDIR/dat. With
-// no families named it writes everything and then checks the result against
-// the list of files the game loads; naming families (player, enemy, effects,
-// stage, boss, shooter, screens, portraits, sounds, music) writes only those,
-// which is handy while drawing.
+// Writes the game's pictures, sound effects, music, stages, schedule and
+// scripts under OUTDIR/dat. With no families named it writes everything and
+// then checks the result against the list of files the game loads; naming
+// families (player, enemy, effects, stage, boss, shooter, screens, portraits,
+// sounds, music, stages, schedule, scripts) writes only those, which is handy
+// while drawing or writing.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +30,8 @@ const Family kFamilies[] = {
     {"boss", content::WriteBossArt},      {"shooter", content::WriteShooterArt},
     {"screens", content::WriteScreenArt}, {"portraits", content::WritePortraitArt},
     {"sounds", content::WriteSounds},     {"music", content::WriteMusic},
+    {"stages", content::WriteStages},     {"schedule", content::WriteSchedule},
+    {"scripts", content::WriteScripts},
 };
 
 struct Task {

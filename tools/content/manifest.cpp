@@ -198,6 +198,22 @@ std::vector<std::string> RequiredPaths() {
     p.push_back("dat/bgm/stg_" + std::to_string(s) + ".ogg");
     p.push_back("dat/bgm/boss_" + std::to_string(s) + ".ogg");
   }
+  // The side stages' files, the shooting stage's schedule and the scripts.
+  for (int n = 1; n <= 4; ++n) {
+    p.push_back("dat/mapdat/stage" + std::to_string(n) + "map.txt");
+    p.push_back("dat/blockmat/stage" + std::to_string(n) + ".txt");
+    p.push_back("dat/csv/field" + std::to_string(n - 1) + ".csv");
+    for (int k = 0; k <= 10; ++k) {
+      p.push_back("dat/csv/stage" + std::to_string(n - 1) + "-" + std::to_string(k) + ".csv");
+    }
+  }
+  p.push_back("dat/csv/stg_stage.csv");
+  p.push_back("dat/csv/0_0.csv");
+  for (int s = 0; s <= 3; ++s) {
+    for (int b = 1; b <= 3; ++b)
+      p.push_back("dat/csv/" + std::to_string(s) + "_" + std::to_string(b) + ".csv");
+  }
+  for (int b = 1; b <= 4; ++b) p.push_back("dat/csv/4_" + std::to_string(b) + ".csv");
   return p;
 }
 

@@ -122,6 +122,10 @@ void Output::Wav(const std::string& path, const std::vector<float>& samples, int
   WriteFile(full, out);
 }
 
+void Output::Text(const std::string& path, const std::string& bytes) {
+  WriteFile(Prepare(path), bytes);
+}
+
 void Output::Ogg(const std::string& path, const StereoBuffer& audio, float quality) {
   std::string full = Prepare(path);
   const int channels = audio.right.empty() ? 1 : 2;

@@ -30,6 +30,8 @@ class Output {
   void Wav(const std::string& path, const std::vector<float>& samples, int rate);
   // Ogg Vorbis; quality as libvorbisenc's VBR quality (-0.1 .. 1.0).
   void Ogg(const std::string& path, const StereoBuffer& audio, float quality);
+  // A data file written as given (text in the game's own encoding).
+  void Text(const std::string& path, const std::string& bytes);
 
   std::set<std::string> Written() const;
   const std::string& root() const { return root_; }

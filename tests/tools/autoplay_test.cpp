@@ -1,0 +1,150 @@
+// The side stages played through on the default content. The scripted
+// player (tools/autoplay) takes each stage from its first section to the boss
+// approach with the game's own code; the replays it wrote (tests/replays/
+// stageN_autoplay.txt) play back in the program, headless, to the same point.
+//
+// A replay is the keys of one run: when the game's rules or the content
+// change, it plays a different game. Write it again with
+//   build/tools/pelune_autoplay build/content N tests/replays/stageN_autoplay.txt SEED
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = PELUNE_CONTENT_DIR;
+const fs::path kReplays = fs::path(PELUNE_TEST_FIXTURES).parent_path() / "replays";
+
+// A folder whose dat/ is the default content's, so that the runs' logs land
+// in the scratch folder and not in the build's content.
+void UseDefaultContent(const ScratchDir& dir) {
+  fs::create_directory_symlink(kContent / "dat", dir / "dat");
+}
+
+// The value after "key": in a trace line (top-level keys only).
+double Number(const std::string& line, const std::string& key) {
+  const size_t at = line.find("\"" + key + "\":");
+  return at == std::string::npos ? -99999 : std::stod(line.substr(at + key.size() + 3));
+}
+
+double PlayerX(const std::string& line) {
+  const size_t player = line.find("\"player\":{");
+  const size_t at = line.find("\"x\":", player);
+  return std::stod(line.substr(at + 4));
+}
+
+double CameraX(const std::string& line) {
+  return std::stod(line.substr(line.find("\"camera\":[") + 10));
+}
+
+struct Replay {
+  const char* file;
+  unsigned seed;
+  int stageIndex;  // the side stage whose boss approach it reaches
+};
+
+const Replay kAutoplayReplays[] = {
+    {"stage1_autoplay.txt", 1, 0},
+    {"stage2_autoplay.txt", 1, 1},
+};
+
+// The frame the replay's own header names for the approach.
+long long ApproachFrame(const fs::path& replay) {
+  std::ifstream in(replay);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string mark = "the approach begins at frame ";
+  const size_t at = text.find(mark);
+  return at == std::string::npos ? -1 : std::stoll(text.substr(at + mark.size()));
+}
+
+void PrintTo(const Replay& r, std::ostream* os) { *os << r.file; }
+
+// Under the sanitizers a long play takes minutes; the plain build plays it.
+constexpr long long kSanitizedFrameLimit = 20000;
+#ifdef PELUNE_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+class AutoplayReplay : public ::testing::TestWithParam<Replay> {};
+
+TEST_P(AutoplayReplay, ReachesTheBossApproachThroughEverySection) {
+  const Replay& r = GetParam();
+  const long long approach = ApproachFrame(kReplays / r.file);
+  ASSERT_GT(approach, 0) << "no approach frame in the replay's header";
+  if (kSanitized && approach > kSanitizedFrameLimit)
+    GTEST_SKIP() << "too long under the sanitizers";
+  ScratchDir dir;
+  UseDefaultContent(dir);
+  const ProgramRun run =
+      RunPelune({"--headless", "--data", dir.path().string(), "--seed", std::to_string(r.seed),
+                 "--frames", std::to_string(approach + 40), "--replay",
+                 (kReplays / r.file).string(), "--trace-state", (dir / "t.jsonl").string()},
+                dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  // The stage's sections in order, then the approach in its last one with
+  // the camera far enough on for the pan to the boss.
+  std::vector<int> sections;
+  long long reached = -1;
+  for (const std::string& line : ReadLines(dir / "t.jsonl")) {
+    if (Number(line, "stage") != r.stageIndex) continue;
+    const int scene = static_cast<int>(Number(line, "scene"));
+    if (scene == 7) {
+      const int section = static_cast<int>(Number(line, "section"));
+      if (sections.empty() || sections.back() != section) sections.push_back(section);
+    }
+    if (scene == 18) {
+      reached = static_cast<long long>(Number(line, "f"));
+      EXPECT_EQ(Number(line, "section"), 10);
+      EXPECT_GE(PlayerX(line), 19880);
+      EXPECT_GE(CameraX(line), 19550);
+      break;
+    }
+  }
+  EXPECT_EQ(reached, approach);
+  // Deaths restart a section, so a section may come twice in a row of the
+  // list only through a restart; the order itself never goes back.
+  ASSERT_FALSE(sections.empty());
+  for (size_t i = 1; i < sections.size(); ++i) EXPECT_GT(sections[i], sections[i - 1]);
+  EXPECT_EQ(sections.front(), 0);
+  EXPECT_EQ(sections.back(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, AutoplayReplay, ::testing::ValuesIn(kAutoplayReplays),
+                         [](const ::testing::TestParamInfo<Replay>& info) {
+                           return "Stage" + std::to_string(info.param.stageIndex + 1);
+                         });
+
+// The scripted player itself, straight into each stage from the title: the
+// stage can be played through with the moves the game has now.
+class StagePlayThrough : public ::testing::TestWithParam<int> {};
+
+TEST_P(StagePlayThrough, ScriptedPlayerReachesTheBossApproach) {
+  const int stage = GetParam();
+  if (kSanitized) GTEST_SKIP() << "too long under the sanitizers";
+  ScratchDir dir;
+  UseDefaultContent(dir);
+  const std::string command = std::string("\"") + PELUNE_AUTOPLAY_TOOL + "\" \"" +
+                              dir.path().string() + "\" " + std::to_string(stage) +
+                              " unused.txt 1 --from-stage >\"" + (dir / "out.txt").string() +
+                              "\" 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << dir.Read("out.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StagePlayThrough, ::testing::Values(1, 2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Stage" + std::to_string(info.param);
+                         });
+
+}  // namespace

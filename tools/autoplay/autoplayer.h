@@ -1,0 +1,38 @@
+// A scripted player: runs the game headless in this process, decides every
+// frame's keys from the game's own state the way a careful person would play
+// (skip the talks, walk to the nearest enemy and punch it, jump pits and
+// walls, walk out of cleared sections, beat the bosses on the way), and keeps
+// the keys as a replay script. `pelune --headless --seed SEED --replay` with
+// that script over the same content plays the same game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace autoplay {
+
+struct Options {
+  std::string contentDir;  // holds dat/
+  int stage = 1;           // side stage 1..4 whose boss approach ends the run
+  uint32_t seed = 1;
+  // Skip the title and the stages before: straight into `stage` from the
+  // title screen. Such a run cannot be written as a replay script (nothing
+  // in one sets the stage); it shows that the stage can be played through.
+  bool startAtStage = false;
+  long long frameLimit = 200000;
+  bool log = false;  // the state every second on standard error
+};
+
+struct Result {
+  bool reached = false;  // the boss approach of the stage began
+  long long frame = -1;  // the frame in which it began
+  int livesLost = 0;
+  std::string failure;  // what went wrong when not reached
+  std::string replay;   // the keys pressed, as a replay script
+};
+
+// Runs the game from its first frame. Changes the working directory to the
+// content folder and leaves it there.
+Result Play(const Options& options);
+
+}  // namespace autoplay
