@@ -34,7 +34,8 @@ sanitize-test: deps
 
 # The content checker's fuzz target: built with clang, libFuzzer and the
 # sanitizers, seeded with one file of each kind from the default content (the
-# first byte of an input picks the kind), and run for FUZZ_SECONDS.
+# first byte of an input picks the kind), and run for FUZZ_SECONDS. The target
+# works in a folder of its own, so the corpus is named by its full path.
 FUZZ_SEEDS = mapdat/stage1map.txt blockmat/stage1.txt csv/field0.csv csv/stage0-3.csv csv/0_2.csv csv/stg_stage.csv
 fuzz: deps build
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -47,7 +48,7 @@ fuzz: deps build
 	  i=$$((i + 1)); done
 	@echo "fuzzing the content checker for $(FUZZ_SECONDS) s"
 	@$(FUZZ_BUILD)/content_check_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	  -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus >$(FUZZ_BUILD)/fuzz.log 2>&1 \
+	  -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/ $(CURDIR)/$(FUZZ_BUILD)/corpus >$(FUZZ_BUILD)/fuzz.log 2>&1 \
 	  || { tail -n 60 $(FUZZ_BUILD)/fuzz.log; exit 1; }
 	@grep -e '^Done' -e 'stat::number_of_executed_units' $(FUZZ_BUILD)/fuzz.log
 
