@@ -28,6 +28,7 @@ const char* UsageText() {
          "  --unpaced                 do not sleep between frames\n"
          "  --trace-state FILE        write one JSON line of game state per frame\n"
          "  --screenshot N:FILE       save the screen after frame N as a PNG (repeatable)\n"
+         "  --stage N                 start straight in stage N (0..3 side stages, 4 shooting)\n"
          "  --check-content           check the content folder and report problems\n"
          "  -h, --help                this text\n";
 }
@@ -77,6 +78,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       uint32_t seed = 0;
       if (!value(v) || !ParseNumber(v, seed)) return fail("--seed needs a number 0..4294967295");
       o.seed = seed;
+    } else if (arg == "--stage") {
+      if (!value(v) || !ParseNumber(v, o.stage) || o.stage < 0 || o.stage > 4)
+        return fail("--stage needs a stage number 0..4");
     } else if (arg == "--trace-state") {
       if (!value(v) || v.empty()) return fail("--trace-state needs a file");
       o.tracePath = v;

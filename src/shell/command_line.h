@@ -20,6 +20,7 @@ struct RunOptions {
   std::optional<uint32_t> seed;
   std::string tracePath;
   std::vector<std::pair<long long, std::string>> screenshots;
+  int stage = -1;  // -1: a new game starts as usual; 0..4: straight into that stage
   bool checkContent = false;
   bool help = false;
 };

@@ -42,6 +42,7 @@ bool RunFrameWork() {
 
 int RunGame(const RunOptions& options) {
   platform::SeedRandom(options.seed ? *options.seed : ClockSeed());
+  DirectStartStage = options.stage;
 
   std::unique_ptr<ReplayScript> replay;
   if (!options.replayPath.empty()) {

@@ -51,6 +51,11 @@ extern int StageIndex;
 extern int SceneFrame;
 extern int ScreenBrightness;
 
+// -1 for the usual start. 0..4 (set from the command line): the first reset
+// after the boot skips the splash, the title and the opening and starts a
+// new game in that stage, as if the stages before had been played.
+extern int DirectStartStage;
+
 // The work of the current scene for one frame. A scene that changes
 // SceneNumber takes effect in the next frame.
 void RunSceneWork();

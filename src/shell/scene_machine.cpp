@@ -21,6 +21,7 @@ int SceneNumber = SceneBoot;
 int StageIndex = 0;
 int SceneFrame = 0;
 int ScreenBrightness = 255;
+int DirectStartStage = -1;
 
 namespace {
 
@@ -58,7 +59,13 @@ void Reset() {
   ClearBoss();
   SetDefaultKeyConfig();
   ScreenBrightness = 255;
-  if (StageIndex < kShootingStage) {
+  if (DirectStartStage >= 0 && DirectStartStage <= kShootingStage) {
+    // Only the first game; the music goes on as after the title.
+    StageIndex = DirectStartStage;
+    DirectStartStage = -1;
+    BgmState = 2;
+    SceneNumber = StageIndex < kShootingStage ? SceneStageLoad : SceneShooterLoad;
+  } else if (StageIndex < kShootingStage) {
     SceneNumber = SceneSplash;
   } else if (StageIndex == kShootingStage) {
     SceneNumber = SceneShooterLoad;

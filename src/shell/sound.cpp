@@ -120,7 +120,11 @@ void UpdateBgm() {
   }
   if (BgmState == 2) {
     if (SceneNumber == SceneOpeningTalk) device->Stop(BgmHandle);
-    if (SceneIsOneOf({SceneStageStart, SceneStageRestart, SceneStagePlay, SceneShooterInit})) {
+    // The shooting stage's restart is listed like the side stages' one:
+    // without it a ship death left the stage music playing past the boss,
+    // through the epilogues and the ending.
+    if (SceneIsOneOf({SceneStageStart, SceneStageRestart, SceneStagePlay, SceneShooterInit,
+                      SceneShooterRestart})) {
       ReplaceMusic("stg", StageIndex, StageLoopPoint);
       BgmState = 3;
     }

@@ -62,6 +62,7 @@ inline void ResetGameGlobals() {
   StageIndex = 0;
   SceneFrame = 0;
   ScreenBrightness = 255;
+  DirectStartStage = -1;
   BgmState = 0;
   BgmHandle = 0;
   LastMusicPath.clear();

@@ -91,6 +91,18 @@ TEST(Harness, DataFolderIsTheWorkingDirectory) {
   EXPECT_EQ(ReadLines(dir / "t.jsonl").size(), 3u);
 }
 
+TEST(Harness, StageOptionStartsANewGameInThatStage) {
+  ScratchDir dir;
+  const ProgramRun run = RunPelune(
+      {"--headless", "--frames", "3", "--stage", "3", "--trace-state", "t.jsonl"}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto lines = ReadLines(dir / "t.jsonl");
+  ASSERT_EQ(lines.size(), 3u);
+  // Boot, the reset straight to the stage's load, then the load itself.
+  EXPECT_EQ(lines[1].rfind("{\"f\":1,\"scene\":4,\"stage\":3,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("{\"f\":2,\"scene\":10,\"stage\":3,", 0), 0u) << lines[2];
+}
+
 TEST(Harness, ScreenshotIsAPngOfTheBackBuffer) {
   ScratchDir dir;
   const ProgramRun run =
@@ -139,6 +151,8 @@ TEST(Harness, BadCommandLinesExitWithStatusTwo) {
   } cases[] = {
       {{"--no-such-option"}, "usage:"},
       {{"--frames", "ten"}, "usage:"},
+      {{"--stage", "5"}, "usage:"},
+      {{"--stage", "-1"}, "usage:"},
       {{"--headless", "--replay", "bad.txt"}, "bad.txt:2:"},
       {{"--headless", "--replay", "missing.txt"}, "missing.txt"},
       {{"--headless", "--data", "no/such/folder"}, "no/such/folder"},

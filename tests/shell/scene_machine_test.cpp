@@ -81,6 +81,31 @@ TEST_F(SceneMachineTest, OneFrameScenesMoveOn) {
   }
 }
 
+// A direct start goes from the first reset into the chosen stage with the
+// music state of a game begun from the title, and only once: the reset
+// after a game over leads to the splash again.
+TEST_F(SceneMachineTest, DirectStartSkipsTheTitleOnce) {
+  const struct {
+    int stage, next;
+  } cases[] = {
+      {0, SceneStageLoad}, {2, SceneStageLoad}, {3, SceneStageLoad}, {4, SceneShooterLoad}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage);
+    DirectStartStage = c.stage;
+    StageIndex = 0;
+    BgmState = 0;
+    SceneNumber = SceneReset;
+    RunSceneWork();
+    EXPECT_EQ(SceneNumber, c.next);
+    EXPECT_EQ(StageIndex, c.stage);
+    EXPECT_EQ(BgmState, 2);
+    StageIndex = 0;
+    SceneNumber = SceneReset;
+    RunSceneWork();
+    EXPECT_EQ(SceneNumber, SceneSplash);
+  }
+}
+
 // Each loading scene reads its own script.
 TEST_F(SceneMachineTest, ScenesLoadTheirScripts) {
   struct Case {

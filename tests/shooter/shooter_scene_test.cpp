@@ -110,7 +110,8 @@ TEST_F(ShooterScenes, ADeathRestartsTheStageAndTheLastLifeEndsTheGame) {
   Player.life = 0;
   StepUntil(SceneShooterRestart);
   EXPECT_EQ(Player.lives, 2);
-  EXPECT_EQ(BgmState, 2);
+  // The death set the music state to 2 and the restart reloaded the music.
+  EXPECT_EQ(BgmState, 3);
   // The play frame of the death counts itself after the checkpoint was set.
   EXPECT_EQ(SceneFrame, 1);
   EXPECT_LT(ScreenBrightness, 0);

@@ -6,6 +6,7 @@
 // A replay is the keys of one run: when the game's rules or the content
 // change, it plays a different game. Write it again with
 //   build/tools/pelune_autoplay build/content N tests/replays/stageN_autoplay.txt SEED
+// adding --from-stage for the replays that start with --stage.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,11 +51,17 @@ struct Replay {
   const char* file;
   unsigned seed;
   int stageIndex;  // the side stage whose boss approach it reaches
+  bool direct;     // started with --stage, not from the title
 };
 
+// The first two from a new game, through the title and the first boss; the
+// later stages straight from their start, so that a boss beyond the scripted
+// player's skill does not stand in the way.
 const Replay kAutoplayReplays[] = {
-    {"stage1_autoplay.txt", 1, 0},
-    {"stage2_autoplay.txt", 1, 1},
+    {"stage1_autoplay.txt", 1, 0, false},
+    {"stage2_autoplay.txt", 1, 1, false},
+    {"stage3_autoplay.txt", 1, 2, true},
+    {"stage4_autoplay.txt", 1, 3, true},
 };
 
 // The frame the replay's own header names for the approach.
@@ -86,11 +93,22 @@ TEST_P(AutoplayReplay, ReachesTheBossApproachThroughEverySection) {
     GTEST_SKIP() << "too long under the sanitizers";
   ScratchDir dir;
   UseDefaultContent(dir);
-  const ProgramRun run =
-      RunPelune({"--headless", "--data", dir.path().string(), "--seed", std::to_string(r.seed),
-                 "--frames", std::to_string(approach + 40), "--replay",
-                 (kReplays / r.file).string(), "--trace-state", (dir / "t.jsonl").string()},
-                dir.path());
+  std::vector<std::string> args = {"--headless",
+                                   "--data",
+                                   dir.path().string(),
+                                   "--seed",
+                                   std::to_string(r.seed),
+                                   "--frames",
+                                   std::to_string(approach + 40),
+                                   "--replay",
+                                   (kReplays / r.file).string(),
+                                   "--trace-state",
+                                   (dir / "t.jsonl").string()};
+  if (r.direct) {
+    args.push_back("--stage");
+    args.push_back(std::to_string(r.stageIndex));
+  }
+  const ProgramRun run = RunPelune(args, dir.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   // The stage's sections in order, then the approach in its last one with
@@ -126,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, AutoplayReplay, ::testing::ValuesIn(kAutoplayRe
                            return "Stage" + std::to_string(info.param.stageIndex + 1);
                          });
 
-// The scripted player itself, straight into each stage from the title: the
+// The scripted player itself, straight into each stage as --stage starts it: the
 // stage can be played through with the moves the game has now.
 class StagePlayThrough : public ::testing::TestWithParam<int> {};
 

@@ -402,13 +402,12 @@ Result Play(const Options& options) {
   ReplayRecorder recorder;
   Autoplayer player(options.stage);
 
+  // As `pelune --stage`: the first reset goes straight into the stage.
+  DirectStartStage = options.startAtStage ? options.stage - 1 : -1;
+
   int previousState = 2;
   long long frame = 0;
   for (; frame < options.frameLimit; ++frame) {
-    if (options.startAtStage && SceneNumber == SceneTitle) {
-      StageIndex = options.stage - 1;
-      SceneNumber = SceneStageLoad;
-    }
     const Keys k = player.Decide(frame);
     platform::InjectedInput input;
     input.keys[platform::kKeyLeft] = k.left;

@@ -15,9 +15,8 @@ struct Options {
   std::string contentDir;  // holds dat/
   int stage = 1;           // side stage 1..4 whose boss approach ends the run
   uint32_t seed = 1;
-  // Skip the title and the stages before: straight into `stage` from the
-  // title screen. Such a run cannot be written as a replay script (nothing
-  // in one sets the stage); it shows that the stage can be played through.
+  // Skip the title and the stages before, as `pelune --stage <stage - 1>`
+  // does: the replay then plays back with that option.
   bool startAtStage = false;
   long long frameLimit = 200000;
   bool log = false;  // the state every second on standard error

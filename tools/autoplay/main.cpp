@@ -3,9 +3,9 @@
 // Plays the game with the scripted player (autoplayer.h) until the boss
 // approach of side stage STAGE (1..4) begins and writes the keys it pressed
 // to REPLAY, a replay script for `pelune --headless --seed SEED --replay
-// REPLAY` over the same content. With --from-stage it starts in STAGE
-// straight from the title and writes no replay: it only shows the stage can
-// be played through. Exit status 0 when the approach was reached.
+// REPLAY` over the same content. With --from-stage the game starts straight
+// in STAGE, and the replay is for `pelune ... --stage STAGE-1`. Exit status 0
+// when the approach was reached.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,12 +53,16 @@ int main(int argc, char** argv) {
   }
   std::printf("stage %d: boss approach at frame %lld, %d lives lost\n", options.stage, result.frame,
               result.livesLost);
-  if (options.startAtStage) return 0;
   std::ofstream out(replayPath);
-  out << "# Side stage " << options.stage
-      << " from a new game to its boss approach, played by pelune_autoplay over\n"
-      << "# the default content with seed " << options.seed << ": the approach begins at frame "
-      << result.frame << "\n# (lives lost on the way: " << result.livesLost << ").\n"
+  out << "# Side stage " << options.stage;
+  if (options.startAtStage) {
+    out << " from its start (pelune --stage " << options.stage - 1 << ")";
+  } else {
+    out << " from a new game";
+  }
+  out << " to its boss approach, played by\n# pelune_autoplay over the default content with seed "
+      << options.seed << ": the approach begins at frame " << result.frame
+      << "\n# (lives lost on the way: " << result.livesLost << ").\n"
       << result.replay;
   return out ? 0 : 1;
 }
