@@ -57,4 +57,8 @@ void ApplyDialogueLine();
 void RunDialogue(int next);
 void DrawPortraits();
 void LoadPortraitImages();
+// The portrait files LoadPortraitImages reads, for the content check:
+// index 0..PortraitFileCount()-1 gives a path, anything else null.
+int PortraitFileCount();
+const char* PortraitFilePath(int index);
 void CreateDialogueFont();

@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
 #include "shell/input.h"
@@ -185,4 +187,10 @@ void RunDialogue(int next) {
   // revealed there unseen.
   for (int k = 0; k <= ShownLine && k < kPageLines; ++k)
     platform::DrawTextWithFont(50, 410 + 20 * k, white, DialogueFont, "%s", PageText[k]);
+}
+
+int PortraitFileCount() { return static_cast<int>(std::size(kPortraitFiles)); }
+
+const char* PortraitFilePath(int index) {
+  return index >= 0 && index < PortraitFileCount() ? kPortraitFiles[index].path : nullptr;
 }

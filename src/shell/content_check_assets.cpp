@@ -4,9 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "dialogue/dialogue.h"
 #include "platform/platform.h"
 #include "shell/content_check.h"
 #include "shell/content_check_internal.h"
+#include "shell/sound.h"
 
 namespace {
 
@@ -119,62 +121,6 @@ const Picture kPictures[] = {
     {"dat/img/title/end_bottan.png", 0, 0, 0},
     {"dat/img/title/end_bottan_on.png", 0, 0, 0},
     {"dat/img/adv/adv_textbox.png", 0, 0, 0},
-};
-
-const char* const kPortraits[] = {
-    "pelune/pelune_muhyoujou",
-    "pelune/pelune_gimon",
-    "pelune/pelune_aseri",
-    "pelune/pelune_aosuji_egao",
-    "pelune/pelune_akuyaku_egao",
-    "pelune/pelune_baka_egao",
-    "pelune/pelune_egao",
-    "pelune/pelune_odoroki",
-    "pelune/pelune_ikari",
-    "pelune/pelune_tukare",
-    "pomi/pomi_takuramiwarai",
-    "pomi/pomi_aseri",
-    "pomi/pomi_akire",
-    "pomi/pomi_burikko",
-    "pomi/pomi_hannaki",
-    "pomi/pomi_hannaki_aosuji",
-    "pomi/pomi_yorokobi",
-    "pomi/pomi_zetsubou",
-    "pomi/pomi_bakushou",
-    "sarune/sarune_muhyoujou",
-    "sarune/sarune_mikudashi",
-    "sarune/sarune_kimegao",
-    "sarune/sarune_egao",
-    "sarune/sarune_kanasimi",
-    "sarune/sarune_konwaku",
-    "olvade/olvade_konwaku",
-    "olvade/olvade_egao",
-    "olvade/olvade_sitauti",
-    "olvade/olvade_hiroukan",
-    "yumeli/yumeli_mikudasiwarai",
-    "yumeli/yumeli_konwakuwarai",
-    "yumeli/yumeli_aseri",
-    "yumeli/yumeli_konwaku",
-    "yumeli/yumeli_donari",
-    "yumeli/yumeli_kaomakka",
-    "yumeli/yumeli_muhyoujou",
-    "zephine/zephine_akire",
-    "zephine/zephine_yorokobi",
-};
-
-// In slot order, 0..30.
-const char* const kSoundEffects[] = {
-    "dat/se/pelune/attack.wav",        "dat/se/pelune/hiken.wav",      "dat/se/pelune/geyser.wav",
-    "dat/se/pelune/jump.wav",          "dat/se/pelune/dash.wav",       "dat/se/pelune/damage.wav",
-    "dat/se/pelune/death.wav",         "dat/se/e_damage.wav",          "dat/se/enemy/death.wav",
-    "dat/se/vantre_shot.wav",          "dat/se/boss/death.wav",        "dat/se/button_kettei.wav",
-    "dat/se/button_sentaku.wav",       "dat/se/kyotu/dageki1.wav",     "dat/se/kyotu/dageki2.wav",
-    "dat/se/kyotu/fire_dam.wav",       "dat/se/enemy/shot.wav",        "dat/se/stg_pelune/shot.wav",
-    "dat/se/stg_pelune/tame_shot.wav", "dat/se/stg_pelune/tame.wav",   "dat/se/pomi/jump.wav",
-    "dat/se/pomi/ninjin.wav",          "dat/se/pomi/kiduti.wav",       "dat/se/olvade/kusuri.wav",
-    "dat/se/olvade/tyuusha_hi.wav",    "dat/se/olvade/tyuusha_lo.wav", "dat/se/sarune/fly.wav",
-    "dat/se/sarune/ninjin2.wav",       "dat/se/sarune/optic3.wav",     "dat/se/yumeli/tama_sho.wav",
-    "dat/se/yumeli/tama_dai.wav",
 };
 
 const char* const kMusic[] = {
@@ -291,16 +237,15 @@ void CheckVorbis(const std::string& path, ContentReport& report) {
 
 void CheckAssetFiles(ContentReport& report) {
   for (const Picture& p : kPictures) CheckPicture(p, report);
-  for (const char* name : kPortraits) {
-    const std::string path = std::string("dat/img/adv/") + name + ".png";
-    CheckPicture({path.c_str(), 0, 0, 0}, report);
-  }
+  // The portraits and the sound effects from the loaders' own tables.
+  for (int i = 0; i < PortraitFileCount(); ++i)
+    CheckPicture({PortraitFilePath(i), 0, 0, 0}, report);
   for (int d = 0; d <= 9; ++d) {
     const std::string number = "dat/img/char/number/number_" + std::to_string(d) + ".png";
     const std::string combo = "dat/img/char/conbo_number/conbo_" + std::to_string(d) + ".png";
     CheckPicture({number.c_str(), 0, 0, 0}, report);
     CheckPicture({combo.c_str(), 0, 0, 0}, report);
   }
-  for (const char* path : kSoundEffects) CheckWave(path, report);
+  for (int slot = 0; slot < kSoundEffectCount; ++slot) CheckWave(SoundEffectPath(slot), report);
   for (const char* path : kMusic) CheckVorbis(path, report);
 }

@@ -7,39 +7,19 @@
 
 #include "shell/content_check.h"
 #include "shell/content_check_internal.h"
-#include "stage/cell_reader.h"
+#include "shooter/shooter.h"
 #include "stage/enemy_placement.h"
 
 namespace {
 
-constexpr const char* kPath = "dat/csv/stg_stage.csv";
-constexpr int kColumns = 15;
+constexpr const char* kPath = kShooterSchedulePath;
+constexpr int kColumns = kShooterScheduleColumns;
 constexpr int kLastEntryFrame =
     12000;  // enters only when a restart during the boss runs one play frame
 constexpr int kPatterns = 17;
 constexpr int kImageSets = 3;       // the shooting stage draws image sets 0..2
 constexpr int kBulletPatterns = 9;  // 0 and 8 never fire
 constexpr int kBulletImages = 1;    // the one enemy bullet picture
-
-// The schedule's columns, converted by the stage files' cell rules into the
-// placement rows the shooting stage reads.
-const CellStore kScheduleColumns[kColumns] = {
-    [](int r, const char* t) { EnemyPlacements[r].startFrame = CellInteger(t); },
-    [](int r, const char* t) { EnemyPlacements[r].type = CellInteger(t); },
-    [](int r, const char* t) { EnemyPlacements[r].imageSet = CellInteger(t); },
-    [](int r, const char* t) { EnemyPlacements[r].x = CellDecimal(t); },
-    [](int r, const char* t) { EnemyPlacements[r].y = CellDecimal(t); },
-    [](int r, const char* t) { EnemyPlacements[r].vx = CellDecimal(t); },
-    [](int r, const char* t) { EnemyPlacements[r].vy = CellDecimal(t); },
-    [](int r, const char* t) { EnemyPlacements[r].fireFrame = CellInteger(t); },
-    [](int r, const char* t) { EnemyPlacements[r].bulletPattern = CellInteger(t); },
-    [](int r, const char* t) { EnemyPlacements[r].bulletImage = CellInteger(t); },
-    [](int r, const char* t) { EnemyPlacements[r].hitPoints = CellInteger(t); },
-    [](int r, const char* t) { EnemyPlacements[r].spare[0] = CellInteger(t); },
-    [](int r, const char* t) { EnemyPlacements[r].spare[1] = CellInteger(t); },
-    [](int r, const char* t) { EnemyPlacements[r].width = CellInteger(t); },
-    [](int r, const char* t) { EnemyPlacements[r].height = CellInteger(t); },
-};
 
 }  // namespace
 
@@ -50,8 +30,10 @@ void CheckScheduleFile(ContentReport& report) {
     report.Add(kPath, 0, "missing: the shooting stage plays whatever rows the side stages left");
     return;
   }
+  // The stage's own reader, over rows cleared first so that only the
+  // file's rows count.
   ClearEnemyPlacements();
-  ReadCellTable(kPath, kScheduleColumns, kColumns, kPlacementRows);
+  ReadShooterSchedule();
   const content_check::CellLayout layout =
       content_check::LocateCells(*bytes, kColumns, kPlacementRows);
   content_check::CheckCellLayout(kPath, layout, kColumns, report);

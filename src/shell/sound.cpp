@@ -160,3 +160,7 @@ void PlayRequestedSounds() {
     device->Play(sound, platform::kPlayOnce);
   }
 }
+
+const char* SoundEffectPath(int slot) {
+  return slot >= 0 && slot < kSoundEffectCount ? kEffectFiles[slot].path : nullptr;
+}

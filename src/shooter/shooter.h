@@ -2,6 +2,10 @@
 #pragma once
 
 void LoadShipImages();
+// The schedule: kShooterScheduleColumns cells a row, read into the
+// placement rows; rows past the file's own keep what was in them.
+constexpr const char* kShooterSchedulePath = "dat/csv/stg_stage.csv";
+constexpr int kShooterScheduleColumns = 15;
 void ReadShooterSchedule();
 void LoadShooterBackgrounds();
 void LoadShooterBossImages();

@@ -24,9 +24,6 @@ int MoonImage = 0;
 
 namespace {
 
-constexpr const char* kSchedulePath = "dat/csv/stg_stage.csv";
-constexpr int kScheduleColumns = 15;
-
 // The back and cloud layers are 700-pixel tiles laid twice side by side.
 constexpr int kTileWidth = 700;
 // The back layer moves a pixel every third frame.
@@ -36,7 +33,7 @@ constexpr int kCloudSpeed = 10;
 constexpr double kMoonFramesPerPixel = 9.375;
 constexpr double kMoonRest = -1280;
 
-const CellStore kColumns[kScheduleColumns] = {
+const CellStore kColumns[kShooterScheduleColumns] = {
     [](int r, const char* t) { EnemyPlacements[r].startFrame = CellInteger(t); },
     [](int r, const char* t) { EnemyPlacements[r].type = CellInteger(t); },
     [](int r, const char* t) { EnemyPlacements[r].imageSet = CellInteger(t); },
@@ -81,7 +78,7 @@ void SpawnFromRow(int slot, const EnemyPlacement& row) {
 
 void ReadShooterSchedule() {
   // Rows past the file's own keep what the side stages left in them.
-  ReadCellTable(kSchedulePath, kColumns, kScheduleColumns, kPlacementRows);
+  ReadCellTable(kShooterSchedulePath, kColumns, kShooterScheduleColumns, kPlacementRows);
 }
 
 void LoadShooterBackgrounds() {

@@ -9,6 +9,7 @@
 // adding --from-stage for the replays that start with --stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,13 +65,20 @@ const Replay kAutoplayReplays[] = {
     {"stage4_autoplay.txt", 1, 3, true},
 };
 
-// The frame the replay's own header names for the approach.
-long long ApproachFrame(const fs::path& replay) {
+// The frame the replay's own header names after `mark`.
+long long HeaderFrame(const fs::path& replay,
+                      const std::string& mark = "the approach begins at frame ") {
   std::ifstream in(replay);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string mark = "the approach begins at frame ";
   const size_t at = text.find(mark);
   return at == std::string::npos ? -1 : std::stoll(text.substr(at + mark.size()));
+}
+
+// A number inside one of the trace's records, e.g. ("boss", "hp").
+double Field(const std::string& line, const std::string& record, const std::string& key) {
+  const size_t from = line.find("\"" + record + "\":{");
+  const size_t at = line.find("\"" + key + "\":", from);
+  return std::stod(line.substr(at + key.size() + 3));
 }
 
 void PrintTo(const Replay& r, std::ostream* os) { *os << r.file; }
@@ -87,7 +95,7 @@ class AutoplayReplay : public ::testing::TestWithParam<Replay> {};
 
 TEST_P(AutoplayReplay, ReachesTheBossApproachThroughEverySection) {
   const Replay& r = GetParam();
-  const long long approach = ApproachFrame(kReplays / r.file);
+  const long long approach = HeaderFrame(kReplays / r.file);
   ASSERT_GT(approach, 0) << "no approach frame in the replay's header";
   if (kSanitized && approach > kSanitizedFrameLimit)
     GTEST_SKIP() << "too long under the sanitizers";
@@ -143,6 +151,78 @@ INSTANTIATE_TEST_SUITE_P(Stages, AutoplayReplay, ::testing::ValuesIn(kAutoplayRe
                          [](const ::testing::TestParamInfo<Replay>& info) {
                            return "Stage" + std::to_string(info.param.stageIndex + 1);
                          });
+
+// The entries of the trace's enemy list: "enemies":[[...],[...]].
+int EnemyCount(const std::string& line) {
+  const std::string key = "\"enemies\":[";
+  int count = 0;
+  for (size_t i = line.find(key) + key.size(); i < line.size() && line[i] != ']'; ++i) {
+    if (line[i] == '[') {
+      ++count;
+      i = line.find(']', i);
+    }
+  }
+  return count;
+}
+
+// The shooting stage from its start: the whole 12000-frame timeline of
+// waves flown (deaths send it back to a checkpoint), then the boss fought
+// to its defeat, with the stage's and the boss's music.
+TEST(ShooterReplay, FliesEveryWaveAndBeatsTheBoss) {
+  const fs::path replay = kReplays / "shooter_autoplay.txt";
+  const long long beaten = HeaderFrame(replay, "the boss is beaten at frame ");
+  ASSERT_GT(beaten, 0) << "no frame in the replay's header";
+  if (kSanitized) GTEST_SKIP() << "too long under the sanitizers";
+  ScratchDir dir;
+  UseDefaultContent(dir);
+  const ProgramRun run =
+      RunPelune({"--headless", "--data", dir.path().string(), "--seed", "1", "--stage", "4",
+                 "--frames", std::to_string(beaten + 40), "--replay", replay.string(),
+                 "--trace-state", (dir / "t.jsonl").string()},
+                dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  long long defeated = -1;
+  int lastPlayFrame = 0, mostEnemies = 0, bossHpLow = 1 << 30, bossHpHigh = 0;
+  double bestScore = 0, mostShots = 0;
+  bool stageMusic = false, bossMusic = false;
+  for (const std::string& line : ReadLines(dir / "t.jsonl")) {
+    // After the boot, the game is in the shooting stage throughout.
+    if (Number(line, "f") > 0) {
+      ASSERT_EQ(Number(line, "stage"), 4) << line.substr(0, 80);
+    }
+    const int scene = static_cast<int>(Number(line, "scene"));
+    ASSERT_NE(scene, 25) << "game over";
+    if (scene == 35) {
+      // A restart from the boss plays one frame past 12000.
+      const int at = static_cast<int>(Number(line, "sceneFrame"));
+      if (at < 12000) lastPlayFrame = std::max(lastPlayFrame, at);
+      mostEnemies = std::max(mostEnemies, EnemyCount(line));
+      bestScore = std::max(bestScore, Field(line, "player", "score"));
+      mostShots = std::max(mostShots, Number(line, "shots"));
+      stageMusic |= line.find("\"music\":\"dat/bgm/stg_4.ogg\"") != std::string::npos;
+    }
+    if (scene == 39) {
+      const int hp = static_cast<int>(Field(line, "boss", "hp"));
+      bossHpLow = std::min(bossHpLow, hp);
+      bossHpHigh = std::max(bossHpHigh, hp);
+      bossMusic |= line.find("\"music\":\"dat/bgm/boss_4.ogg\"") != std::string::npos;
+    }
+    if (scene == 36) {
+      defeated = static_cast<long long>(Number(line, "f"));
+      break;
+    }
+  }
+  EXPECT_EQ(defeated, beaten);
+  EXPECT_EQ(lastPlayFrame, 11999);
+  EXPECT_GT(mostEnemies, 3);
+  EXPECT_GT(mostShots, 5);
+  EXPECT_GT(bestScore, 1000);
+  EXPECT_GT(bossHpHigh, 0);
+  EXPECT_LT(bossHpLow, 0);
+  EXPECT_TRUE(stageMusic);
+  EXPECT_TRUE(bossMusic);
+}
 
 // The scripted player itself, straight into each stage as --stage starts it: the
 // stage can be played through with the moves the game has now.

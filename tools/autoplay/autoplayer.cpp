@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "autoplay/ship_pilot.h"
 #include "boss/boss.h"
 #include "enemy/enemy.h"
 #include "platform/platform.h"
@@ -23,11 +24,13 @@ namespace autoplay {
 namespace {
 
 constexpr long long kFrameLimit = 200000;
-constexpr int kStandHeight = 45;  // centre above the floor line when standing
+constexpr int kShootingStage = 5;  // the stage number the options give it
+constexpr int kStandHeight = 45;   // centre above the floor line when standing
 constexpr double kPunchReach = 70;
 
 struct Keys {
-  bool left = false, right = false, attack = false, jump = false, fastForward = false;
+  bool left = false, right = false, up = false, down = false, attack = false, jump = false,
+       fastForward = false;
 };
 
 bool IsTalk(int scene) {
@@ -159,13 +162,24 @@ class Autoplayer {
       k.fastForward = true;
     } else if (SceneNumber == SceneStagePlay || SceneNumber == SceneBossFight) {
       Fight(k);
+    } else if (SceneNumber == SceneShooterPlay || SceneNumber == SceneShooterBossFight) {
+      const ShipKeys ship = pilot_.Fly(frame);
+      k.left = ship.left;
+      k.right = ship.right;
+      k.up = ship.up;
+      k.down = ship.down;
+      k.attack = ship.attack;
     } else {
       jumpStart_ = -1;
     }
     return k;
   }
 
-  bool Done() const { return SceneNumber == SceneBossApproach && StageIndex == stage_ - 1; }
+  // Stage 5 is the shooting stage, done when its boss is beaten.
+  bool Done() const {
+    if (stage_ == kShootingStage) return SceneNumber == SceneShooterDefeatLoad;
+    return SceneNumber == SceneBossApproach && StageIndex == stage_ - 1;
+  }
 
  private:
   void StartJump(bool twice) {
@@ -367,6 +381,7 @@ class Autoplayer {
   }
 
   int stage_;
+  ShipPilot pilot_;
   long long frame_ = 0;
   long long jumpStart_ = -1;
   JumpPlan plan_;
@@ -412,6 +427,8 @@ Result Play(const Options& options) {
     platform::InjectedInput input;
     input.keys[platform::kKeyLeft] = k.left;
     input.keys[platform::kKeyRight] = k.right;
+    input.keys[platform::kKeyUp] = k.up;
+    input.keys[platform::kKeyDown] = k.down;
     input.keys[platform::kKeyZ] = k.attack;
     input.keys[platform::kKeyX] = k.jump;
     input.keys[platform::kKeyLeftControl] = k.fastForward;
@@ -428,7 +445,8 @@ Result Play(const Options& options) {
     PaceFrame(Pacer, hooks, paceTrace);
     platform::PresentFrame();
 
-    const bool playing = SceneNumber == SceneStagePlay || SceneNumber == SceneBossFight;
+    const bool playing = SceneNumber == SceneStagePlay || SceneNumber == SceneBossFight ||
+                         SceneNumber == SceneShooterPlay || SceneNumber == SceneShooterBossFight;
     if (playing && Player.state == 0 && previousState != 0) {
       ++result.livesLost;
       if (options.log) {

@@ -1,7 +1,8 @@
 // A scripted player: runs the game headless in this process, decides every
 // frame's keys from the game's own state the way a careful person would play
 // (skip the talks, walk to the nearest enemy and punch it, jump pits and
-// walls, walk out of cleared sections, beat the bosses on the way), and keeps
+// walls, walk out of cleared sections, beat the bosses on the way; in the
+// shooting stage, fly clear of what comes and shoot), and keeps
 // the keys as a replay script. `pelune --headless --seed SEED --replay` with
 // that script over the same content plays the same game.
 #pragma once
@@ -13,7 +14,9 @@ namespace autoplay {
 
 struct Options {
   std::string contentDir;  // holds dat/
-  int stage = 1;           // side stage 1..4 whose boss approach ends the run
+  // 1..4: the side stage whose boss approach ends the run; 5: the shooting
+  // stage, whose boss's defeat ends it.
+  int stage = 1;
   uint32_t seed = 1;
   // Skip the title and the stages before, as `pelune --stage <stage - 1>`
   // does: the replay then plays back with that option.

@@ -1,11 +1,12 @@
 // pelune_autoplay CONTENT_DIR STAGE REPLAY [SEED] [--from-stage] [--log]
 //
 // Plays the game with the scripted player (autoplayer.h) until the boss
-// approach of side stage STAGE (1..4) begins and writes the keys it pressed
+// approach of side stage STAGE (1..4) begins, or until the shooting stage's
+// boss is beaten (STAGE 5), and writes the keys it pressed
 // to REPLAY, a replay script for `pelune --headless --seed SEED --replay
 // REPLAY` over the same content. With --from-stage the game starts straight
 // in STAGE, and the replay is for `pelune ... --stage STAGE-1`. Exit status 0
-// when the approach was reached.
+// when the run got there.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,8 +42,8 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (positional < 3 || options.stage < 1 || options.stage > 4) {
-    std::fprintf(stderr, "usage: %s CONTENT_DIR STAGE(1..4) REPLAY [SEED] [--from-stage] [--log]\n",
+  if (positional < 3 || options.stage < 1 || options.stage > 5) {
+    std::fprintf(stderr, "usage: %s CONTENT_DIR STAGE(1..5) REPLAY [SEED] [--from-stage] [--log]\n",
                  argv[0]);
     return 2;
   }
@@ -51,18 +52,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stage %d: %s\n", options.stage, result.failure.c_str());
     return 1;
   }
-  std::printf("stage %d: boss approach at frame %lld, %d lives lost\n", options.stage, result.frame,
+  const bool shooting = options.stage == 5;
+  const char* goal = shooting ? "the boss beaten" : "boss approach";
+  std::printf("stage %d: %s at frame %lld, %d lives lost\n", options.stage, goal, result.frame,
               result.livesLost);
   std::ofstream out(replayPath);
-  out << "# Side stage " << options.stage;
+  if (shooting) {
+    out << "# The shooting stage";
+  } else {
+    out << "# Side stage " << options.stage;
+  }
   if (options.startAtStage) {
     out << " from its start (pelune --stage " << options.stage - 1 << ")";
   } else {
     out << " from a new game";
   }
-  out << " to its boss approach, played by\n# pelune_autoplay over the default content with seed "
-      << options.seed << ": the approach begins at frame " << result.frame
-      << "\n# (lives lost on the way: " << result.livesLost << ").\n"
+  out << (shooting ? " to its boss's defeat" : " to its boss approach")
+      << ", played by\n# pelune_autoplay over the default content with seed " << options.seed
+      << (shooting ? ": the boss is beaten at frame " : ": the approach begins at frame ")
+      << result.frame << "\n# (lives lost on the way: " << result.livesLost << ").\n"
       << result.replay;
   return out ? 0 : 1;
 }
