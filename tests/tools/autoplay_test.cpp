@@ -15,6 +15,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_program.h"
@@ -166,32 +167,31 @@ int EnemyCount(const std::string& line) {
 }
 
 // The shooting stage from its start: the whole 12000-frame timeline of
-// waves flown (deaths send it back to a checkpoint), then the boss fought
-// to its defeat, with the stage's and the boss's music.
-TEST(ShooterReplay, FliesEveryWaveAndBeatsTheBoss) {
+// waves flown (deaths send it back to a checkpoint), the boss fought to its
+// defeat with the stage's and the boss's music, then the talk after the
+// boss, the two epilogues and the ending picture.
+TEST(ShooterReplay, FliesEveryWaveBeatsTheBossAndReachesTheEnding) {
   const fs::path replay = kReplays / "shooter_autoplay.txt";
-  const long long beaten = HeaderFrame(replay, "the boss is beaten at frame ");
-  ASSERT_GT(beaten, 0) << "no frame in the replay's header";
+  const long long ending = HeaderFrame(replay, "the ending begins at frame ");
+  ASSERT_GT(ending, 0) << "no frame in the replay's header";
   if (kSanitized) GTEST_SKIP() << "too long under the sanitizers";
   ScratchDir dir;
   UseDefaultContent(dir);
   const ProgramRun run =
       RunPelune({"--headless", "--data", dir.path().string(), "--seed", "1", "--stage", "4",
-                 "--frames", std::to_string(beaten + 40), "--replay", replay.string(),
+                 "--frames", std::to_string(ending + 40), "--replay", replay.string(),
                  "--trace-state", (dir / "t.jsonl").string()},
                 dir.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
-  long long defeated = -1;
+  long long endingAt = -1;
   int lastPlayFrame = 0, mostEnemies = 0, bossHpLow = 1 << 30, bossHpHigh = 0;
   double bestScore = 0, mostShots = 0;
   bool stageMusic = false, bossMusic = false;
+  std::vector<std::pair<int, int>> afterTheBoss;  // (scene, stage) as they change
   for (const std::string& line : ReadLines(dir / "t.jsonl")) {
-    // After the boot, the game is in the shooting stage throughout.
-    if (Number(line, "f") > 0) {
-      ASSERT_EQ(Number(line, "stage"), 4) << line.substr(0, 80);
-    }
     const int scene = static_cast<int>(Number(line, "scene"));
+    const int stage = static_cast<int>(Number(line, "stage"));
     ASSERT_NE(scene, 25) << "game over";
     if (scene == 35) {
       // A restart from the boss plays one frame past 12000.
@@ -208,12 +208,15 @@ TEST(ShooterReplay, FliesEveryWaveAndBeatsTheBoss) {
       bossHpHigh = std::max(bossHpHigh, hp);
       bossMusic |= line.find("\"music\":\"dat/bgm/boss_4.ogg\"") != std::string::npos;
     }
-    if (scene == 36) {
-      defeated = static_cast<long long>(Number(line, "f"));
+    if (scene == 36 || !afterTheBoss.empty()) {
+      if (afterTheBoss.empty() || afterTheBoss.back() != std::make_pair(scene, stage))
+        afterTheBoss.emplace_back(scene, stage);
+    }
+    if (scene == 24) {
+      endingAt = static_cast<long long>(Number(line, "f"));
       break;
     }
   }
-  EXPECT_EQ(defeated, beaten);
   EXPECT_EQ(lastPlayFrame, 11999);
   EXPECT_GT(mostEnemies, 3);
   EXPECT_GT(mostShots, 5);
@@ -222,6 +225,11 @@ TEST(ShooterReplay, FliesEveryWaveAndBeatsTheBoss) {
   EXPECT_LT(bossHpLow, 0);
   EXPECT_TRUE(stageMusic);
   EXPECT_TRUE(bossMusic);
+  const std::vector<std::pair<int, int>> expected = {{36, 4}, {37, 4}, {42, 4}, {22, 4}, {40, 5},
+                                                     {41, 5}, {23, 5}, {22, 5}, {16, 6}, {17, 6},
+                                                     {23, 6}, {22, 6}, {24, 7}};
+  EXPECT_EQ(afterTheBoss, expected);
+  EXPECT_EQ(endingAt, ending);
 }
 
 // The scripted player itself, straight into each stage as --stage starts it: the

@@ -151,7 +151,7 @@ std::optional<Landing> SimulateJump(double x, double y, int dir, const JumpPlan&
 
 class Autoplayer {
  public:
-  explicit Autoplayer(int stage) : stage_(stage) {}
+  Autoplayer(int stage, bool throughBoss) : stage_(stage), throughBoss_(throughBoss) {}
 
   Keys Decide(long long frame) {
     frame_ = frame;
@@ -175,10 +175,12 @@ class Autoplayer {
     return k;
   }
 
-  // Stage 5 is the shooting stage, done when its boss is beaten.
+  // Stage 5 is the shooting stage, done when, its boss beaten and the two
+  // epilogues talked through, the ending picture comes.
   bool Done() const {
-    if (stage_ == kShootingStage) return SceneNumber == SceneShooterDefeatLoad;
-    return SceneNumber == SceneBossApproach && StageIndex == stage_ - 1;
+    if (stage_ == kShootingStage) return SceneNumber == SceneEnding;
+    if (StageIndex != stage_ - 1) return false;
+    return SceneNumber == (throughBoss_ ? SceneBossDefeatLoad : SceneBossApproach);
   }
 
  private:
@@ -381,6 +383,7 @@ class Autoplayer {
   }
 
   int stage_;
+  bool throughBoss_;
   ShipPilot pilot_;
   long long frame_ = 0;
   long long jumpStart_ = -1;
@@ -415,7 +418,7 @@ Result Play(const Options& options) {
   hooks.sleepEnabled = false;
   PaceTrace paceTrace;
   ReplayRecorder recorder;
-  Autoplayer player(options.stage);
+  Autoplayer player(options.stage, options.throughBoss);
 
   // As `pelune --stage`: the first reset goes straight into the stage.
   DirectStartStage = options.startAtStage ? options.stage - 1 : -1;

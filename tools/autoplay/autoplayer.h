@@ -15,8 +15,10 @@ namespace autoplay {
 struct Options {
   std::string contentDir;  // holds dat/
   // 1..4: the side stage whose boss approach ends the run; 5: the shooting
-  // stage, whose boss's defeat ends it.
+  // stage, played through its boss and the epilogues to the ending.
   int stage = 1;
+  // Go on past the approach until the stage's boss is beaten.
+  bool throughBoss = false;
   uint32_t seed = 1;
   // Skip the title and the stages before, as `pelune --stage <stage - 1>`
   // does: the replay then plays back with that option.

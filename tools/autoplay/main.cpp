@@ -1,8 +1,9 @@
 // pelune_autoplay CONTENT_DIR STAGE REPLAY [SEED] [--from-stage] [--log]
 //
 // Plays the game with the scripted player (autoplayer.h) until the boss
-// approach of side stage STAGE (1..4) begins, or until the shooting stage's
-// boss is beaten (STAGE 5), and writes the keys it pressed
+// approach of side stage STAGE (1..4) begins (its boss's defeat with
+// --through-boss), or until the shooting stage (STAGE 5) has been won and the
+// ending picture comes, and writes the keys it pressed
 // to REPLAY, a replay script for `pelune --headless --seed SEED --replay
 // REPLAY` over the same content. With --from-stage the game starts straight
 // in STAGE, and the replay is for `pelune ... --stage STAGE-1`. Exit status 0
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--from-stage") {
       options.startAtStage = true;
+    } else if (arg == "--through-boss") {
+      options.throughBoss = true;
     } else if (arg == "--log") {
       options.log = true;
     } else if (positional == 0) {
@@ -53,7 +56,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const bool shooting = options.stage == 5;
-  const char* goal = shooting ? "the boss beaten" : "boss approach";
+  const char* goal = shooting              ? "the ending"
+                     : options.throughBoss ? "boss beaten"
+                                           : "boss approach";
   std::printf("stage %d: %s at frame %lld, %d lives lost\n", options.stage, goal, result.frame,
               result.livesLost);
   std::ofstream out(replayPath);
@@ -67,9 +72,13 @@ int main(int argc, char** argv) {
   } else {
     out << " from a new game";
   }
-  out << (shooting ? " to its boss's defeat" : " to its boss approach")
+  out << (shooting              ? " through its boss and the epilogues to the ending"
+          : options.throughBoss ? " through its boss"
+                                : " to its boss approach")
       << ", played by\n# pelune_autoplay over the default content with seed " << options.seed
-      << (shooting ? ": the boss is beaten at frame " : ": the approach begins at frame ")
+      << (shooting              ? ": the ending begins at frame "
+          : options.throughBoss ? ": the boss is beaten at frame "
+                                : ": the approach begins at frame ")
       << result.frame << "\n# (lives lost on the way: " << result.livesLost << ").\n"
       << result.replay;
   return out ? 0 : 1;
