@@ -8,6 +8,7 @@
 
 #include "autoplay/ship_pilot.h"
 #include "boss/boss.h"
+#include "enemy/bullet.h"
 #include "enemy/enemy.h"
 #include "platform/platform.h"
 #include "player/player.h"
@@ -424,6 +425,7 @@ Result Play(const Options& options) {
   DirectStartStage = options.startAtStage ? options.stage - 1 : -1;
 
   int previousState = 2;
+  int previousLife = 0;
   long long frame = 0;
   for (; frame < options.frameLimit; ++frame) {
     const Keys k = player.Decide(frame);
@@ -459,6 +461,14 @@ Result Play(const Options& options) {
       }
     }
     previousState = playing ? Player.state : 2;
+    if (options.log && SceneNumber == SceneBossFight && Player.life < previousLife) {
+      std::fprintf(stderr,
+                   "%lld: hurt %d -> %d at %.0f,%.0f; boss %.0f,%.0f v %.1f,%.1f pattern %d frame "
+                   "%d pose %d; strike %d\n",
+                   frame, previousLife, Player.life, Player.x, Player.y, Boss.x, Boss.y, Boss.vx,
+                   Boss.vy, Boss.pattern, Boss.frame, Boss.pose, BossStrike.active);
+    }
+    previousLife = Player.life;
     if (options.log && frame % 60 == 0) {
       int enemies = 0;
       std::string list;
