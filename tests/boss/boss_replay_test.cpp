@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/trace_fields.h"
 
 namespace {
 
@@ -15,16 +16,6 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = PELUNE_TEST_FIXTURES;
 const fs::path kReplays = kFixtures.parent_path() / "replays";
-
-// The value after `"key":` inside the object that starts at `"object":{`
-// (or at the top level when object is empty).
-double Number(const std::string& line, const std::string& object, const std::string& key) {
-  size_t from = 0;
-  if (!object.empty()) from = line.find("\"" + object + "\":{");
-  const size_t at = line.find("\"" + key + "\":", from);
-  if (from == std::string::npos || at == std::string::npos) return -99999;
-  return std::stod(line.substr(at + key.size() + 3));
-}
 
 struct Frame {
   int scene;
@@ -39,18 +30,17 @@ std::vector<Frame> ReadTrace(const fs::path& file) {
   std::vector<Frame> frames;
   for (const std::string& line : ReadLines(file)) {
     Frame f;
-    f.scene = static_cast<int>(Number(line, "", "scene"));
-    f.bossState = static_cast<int>(Number(line, "boss", "state"));
-    f.hp = static_cast<int>(Number(line, "boss", "hp"));
-    f.bossFrame = static_cast<int>(Number(line, "boss", "frame"));
-    f.pattern = static_cast<int>(Number(line, "boss", "pattern"));
-    f.bossX = Number(line, "boss", "x");
-    f.life = static_cast<int>(Number(line, "player", "life"));
-    f.playerState = static_cast<int>(Number(line, "player", "state"));
-    f.bullets = static_cast<int>(Number(line, "", "bossBullets"));
-    f.groupState = static_cast<int>(Number(line, "", "bossGroupState"));
-    const size_t sounds = line.find("\"sounds\":[");
-    f.sounds = line.substr(sounds + 9, line.find(']', sounds) - sounds - 8);
+    f.scene = static_cast<int>(TraceNumber(line, "scene"));
+    f.bossState = static_cast<int>(TraceNumber(line, "state", "boss"));
+    f.hp = static_cast<int>(TraceNumber(line, "hp", "boss"));
+    f.bossFrame = static_cast<int>(TraceNumber(line, "frame", "boss"));
+    f.pattern = static_cast<int>(TraceNumber(line, "pattern", "boss"));
+    f.bossX = TraceNumber(line, "x", "boss");
+    f.life = static_cast<int>(TraceNumber(line, "life", "player"));
+    f.playerState = static_cast<int>(TraceNumber(line, "state", "player"));
+    f.bullets = static_cast<int>(TraceNumber(line, "bossBullets"));
+    f.groupState = static_cast<int>(TraceNumber(line, "bossGroupState"));
+    f.sounds = TraceText(line, "sounds", ']');
     frames.push_back(f);
   }
   return frames;

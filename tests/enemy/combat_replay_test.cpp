@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/trace_fields.h"
 
 namespace {
 
@@ -19,32 +20,10 @@ namespace fs = std::filesystem;
 const fs::path kFixtures = PELUNE_TEST_FIXTURES;
 const fs::path kReplays = kFixtures.parent_path() / "replays";
 
-// The number after `"key":`, searched from `from`.
-double NumberAfter(const std::string& line, const std::string& key, size_t from = 0) {
-  const size_t at = line.find("\"" + key + "\":", from);
-  if (at == std::string::npos) return -99999;
-  return std::stod(line.substr(at + key.size() + 3));
-}
-
-// The integers of the JSON array that follows `"key":`, flattened.
+// The integers of the array after `"key":`, flattened.
 std::vector<int> IntsOf(const std::string& line, const std::string& key) {
-  const size_t open = line.find("\"" + key + "\":[");
   std::vector<int> values;
-  if (open == std::string::npos) return values;
-  size_t at = open + key.size() + 4;
-  int depth = 1;
-  std::string number;
-  for (; at < line.size() && depth > 0; ++at) {
-    const char c = line[at];
-    if (c == '[') ++depth;
-    if (c == ']') --depth;
-    if ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e') {
-      number += c;
-    } else if (!number.empty()) {
-      values.push_back(static_cast<int>(std::stod(number)));
-      number.clear();
-    }
-  }
+  for (double v : TraceNumbers(line, key)) values.push_back(static_cast<int>(v));
   return values;
 }
 
@@ -60,17 +39,15 @@ std::vector<Frame> ReadTrace(const fs::path& file) {
   std::vector<Frame> frames;
   for (const std::string& line : ReadLines(file)) {
     Frame f;
-    f.scene = static_cast<int>(NumberAfter(line, "scene"));
-    f.section = static_cast<int>(NumberAfter(line, "section"));
-    f.stageState = static_cast<int>(NumberAfter(line, "stageState"));
-    f.sectionCleared = static_cast<int>(NumberAfter(line, "sectionCleared"));
-    const size_t player = line.find("\"player\":{");
-    f.score = static_cast<int>(NumberAfter(line, "score", player));
-    f.combo = static_cast<int>(NumberAfter(line, "combo", player));
-    f.life = static_cast<int>(NumberAfter(line, "life", player));
-    const size_t attack = line.find("\"attack\":{");
-    f.attackActive = static_cast<int>(NumberAfter(line, "active", attack));
-    f.attackKind = static_cast<int>(NumberAfter(line, "kind", attack));
+    f.scene = static_cast<int>(TraceNumber(line, "scene"));
+    f.section = static_cast<int>(TraceNumber(line, "section"));
+    f.stageState = static_cast<int>(TraceNumber(line, "stageState"));
+    f.sectionCleared = static_cast<int>(TraceNumber(line, "sectionCleared"));
+    f.score = static_cast<int>(TraceNumber(line, "score", "player"));
+    f.combo = static_cast<int>(TraceNumber(line, "combo", "player"));
+    f.life = static_cast<int>(TraceNumber(line, "life", "player"));
+    f.attackActive = static_cast<int>(TraceNumber(line, "active", "attack"));
+    f.attackKind = static_cast<int>(TraceNumber(line, "kind", "attack"));
     f.sounds = IntsOf(line, "sounds");
     // [slot, state, type, x, y, hp] per enemy.
     const std::vector<int> enemies = IntsOf(line, "enemies");

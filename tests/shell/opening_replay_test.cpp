@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/trace_fields.h"
 
 namespace {
 
@@ -20,29 +21,16 @@ struct TraceFrame {
   std::string music, sounds;
 };
 
-int IntAfter(const std::string& line, const std::string& key) {
-  const auto at = line.find("\"" + key + "\":");
-  return at == std::string::npos ? -1 : std::stoi(line.substr(at + key.size() + 3));
-}
-
-// The value's text up to and including `end`.
-std::string TextAfter(const std::string& line, const std::string& key, char end) {
-  const auto at = line.find("\"" + key + "\":");
-  if (at == std::string::npos) return "";
-  const auto start = at + key.size() + 3;
-  return line.substr(start, line.find(end, start) - start + 1);
-}
-
 std::vector<TraceFrame> ReadTrace(const fs::path& file) {
   std::vector<TraceFrame> frames;
   for (const std::string& line : ReadLines(file)) {
     TraceFrame f;
-    f.scene = IntAfter(line, "scene");
-    f.bgmState = IntAfter(line, "bgmState");
-    f.line = IntAfter(line, "line");
-    f.music = TextAfter(line, "music", ',');
+    f.scene = static_cast<int>(TraceNumber(line, "scene"));
+    f.bgmState = static_cast<int>(TraceNumber(line, "bgmState"));
+    f.line = static_cast<int>(TraceNumber(line, "line"));
+    f.music = TraceText(line, "music", ',');
     f.music.pop_back();
-    f.sounds = TextAfter(line, "sounds", ']');
+    f.sounds = TraceText(line, "sounds", ']');
     frames.push_back(f);
   }
   return frames;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/trace_fields.h"
 
 namespace {
 
@@ -15,16 +16,6 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = PELUNE_TEST_FIXTURES;
 const fs::path kReplays = kFixtures.parent_path() / "replays";
-
-// The value after `"key":` inside the object that starts at `"object":{`
-// (or at the top level when object is empty).
-double Number(const std::string& line, const std::string& object, const std::string& key) {
-  size_t from = 0;
-  if (!object.empty()) from = line.find("\"" + object + "\":{");
-  const size_t at = line.find("\"" + key + "\":", from);
-  if (from == std::string::npos || at == std::string::npos) return -99999;
-  return std::stod(line.substr(at + key.size() + 3));
-}
 
 struct Frame {
   int scene, section, stageState;
@@ -37,18 +28,16 @@ std::vector<Frame> ReadTrace(const fs::path& file) {
   std::vector<Frame> frames;
   for (const std::string& line : ReadLines(file)) {
     Frame f;
-    f.scene = static_cast<int>(Number(line, "", "scene"));
-    f.section = static_cast<int>(Number(line, "", "section"));
-    f.stageState = static_cast<int>(Number(line, "", "stageState"));
-    f.state = static_cast<int>(Number(line, "player", "state"));
-    f.life = static_cast<int>(Number(line, "player", "life"));
-    f.lives = static_cast<int>(Number(line, "player", "lives"));
-    f.x = Number(line, "player", "x");
-    f.y = Number(line, "player", "y");
-    const size_t camera = line.find("\"camera\":[");
-    f.cameraX = std::stod(line.substr(camera + 10));
-    const size_t sounds = line.find("\"sounds\":[");
-    f.sounds = line.substr(sounds + 9, line.find(']', sounds) - sounds - 8);
+    f.scene = static_cast<int>(TraceNumber(line, "scene"));
+    f.section = static_cast<int>(TraceNumber(line, "section"));
+    f.stageState = static_cast<int>(TraceNumber(line, "stageState"));
+    f.state = static_cast<int>(TraceNumber(line, "state", "player"));
+    f.life = static_cast<int>(TraceNumber(line, "life", "player"));
+    f.lives = static_cast<int>(TraceNumber(line, "lives", "player"));
+    f.x = TraceNumber(line, "x", "player");
+    f.y = TraceNumber(line, "y", "player");
+    f.cameraX = TraceNumbers(line, "camera").at(0);
+    f.sounds = TraceText(line, "sounds", ']');
     frames.push_back(f);
   }
   return frames;

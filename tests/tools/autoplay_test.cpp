@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/trace_fields.h"
 
 namespace {
 
@@ -31,22 +32,6 @@ const fs::path kReplays = fs::path(PELUNE_TEST_FIXTURES).parent_path() / "replay
 // in the scratch folder and not in the build's content.
 void UseDefaultContent(const ScratchDir& dir) {
   fs::create_directory_symlink(kContent / "dat", dir / "dat");
-}
-
-// The value after "key": in a trace line (top-level keys only).
-double Number(const std::string& line, const std::string& key) {
-  const size_t at = line.find("\"" + key + "\":");
-  return at == std::string::npos ? -99999 : std::stod(line.substr(at + key.size() + 3));
-}
-
-double PlayerX(const std::string& line) {
-  const size_t player = line.find("\"player\":{");
-  const size_t at = line.find("\"x\":", player);
-  return std::stod(line.substr(at + 4));
-}
-
-double CameraX(const std::string& line) {
-  return std::stod(line.substr(line.find("\"camera\":[") + 10));
 }
 
 struct Replay {
@@ -73,13 +58,6 @@ long long HeaderFrame(const fs::path& replay,
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const size_t at = text.find(mark);
   return at == std::string::npos ? -1 : std::stoll(text.substr(at + mark.size()));
-}
-
-// A number inside one of the trace's records, e.g. ("boss", "hp").
-double Field(const std::string& line, const std::string& record, const std::string& key) {
-  const size_t from = line.find("\"" + record + "\":{");
-  const size_t at = line.find("\"" + key + "\":", from);
-  return std::stod(line.substr(at + key.size() + 3));
 }
 
 void PrintTo(const Replay& r, std::ostream* os) { *os << r.file; }
@@ -125,17 +103,17 @@ TEST_P(AutoplayReplay, ReachesTheBossApproachThroughEverySection) {
   std::vector<int> sections;
   long long reached = -1;
   for (const std::string& line : ReadLines(dir / "t.jsonl")) {
-    if (Number(line, "stage") != r.stageIndex) continue;
-    const int scene = static_cast<int>(Number(line, "scene"));
+    if (TraceNumber(line, "stage") != r.stageIndex) continue;
+    const int scene = static_cast<int>(TraceNumber(line, "scene"));
     if (scene == 7) {
-      const int section = static_cast<int>(Number(line, "section"));
+      const int section = static_cast<int>(TraceNumber(line, "section"));
       if (sections.empty() || sections.back() != section) sections.push_back(section);
     }
     if (scene == 18) {
-      reached = static_cast<long long>(Number(line, "f"));
-      EXPECT_EQ(Number(line, "section"), 10);
-      EXPECT_GE(PlayerX(line), 19880);
-      EXPECT_GE(CameraX(line), 19550);
+      reached = static_cast<long long>(TraceNumber(line, "f"));
+      EXPECT_EQ(TraceNumber(line, "section"), 10);
+      EXPECT_GE(TraceNumber(line, "x", "player"), 19880);
+      EXPECT_GE(TraceNumbers(line, "camera").at(0), 19550);
       break;
     }
   }
@@ -152,19 +130,6 @@ INSTANTIATE_TEST_SUITE_P(Stages, AutoplayReplay, ::testing::ValuesIn(kAutoplayRe
                          [](const ::testing::TestParamInfo<Replay>& info) {
                            return "Stage" + std::to_string(info.param.stageIndex + 1);
                          });
-
-// The entries of the trace's enemy list: "enemies":[[...],[...]].
-int EnemyCount(const std::string& line) {
-  const std::string key = "\"enemies\":[";
-  int count = 0;
-  for (size_t i = line.find(key) + key.size(); i < line.size() && line[i] != ']'; ++i) {
-    if (line[i] == '[') {
-      ++count;
-      i = line.find(']', i);
-    }
-  }
-  return count;
-}
 
 // The shooting stage from its start: the whole 12000-frame timeline of
 // waves flown (deaths send it back to a checkpoint), the boss fought to its
@@ -190,20 +155,20 @@ TEST(ShooterReplay, FliesEveryWaveBeatsTheBossAndReachesTheEnding) {
   bool stageMusic = false, bossMusic = false;
   std::vector<std::pair<int, int>> afterTheBoss;  // (scene, stage) as they change
   for (const std::string& line : ReadLines(dir / "t.jsonl")) {
-    const int scene = static_cast<int>(Number(line, "scene"));
-    const int stage = static_cast<int>(Number(line, "stage"));
+    const int scene = static_cast<int>(TraceNumber(line, "scene"));
+    const int stage = static_cast<int>(TraceNumber(line, "stage"));
     ASSERT_NE(scene, 25) << "game over";
     if (scene == 35) {
       // A restart from the boss plays one frame past 12000.
-      const int at = static_cast<int>(Number(line, "sceneFrame"));
+      const int at = static_cast<int>(TraceNumber(line, "sceneFrame"));
       if (at < 12000) lastPlayFrame = std::max(lastPlayFrame, at);
-      mostEnemies = std::max(mostEnemies, EnemyCount(line));
-      bestScore = std::max(bestScore, Field(line, "player", "score"));
-      mostShots = std::max(mostShots, Number(line, "shots"));
+      mostEnemies = std::max(mostEnemies, TraceEntryCount(line, "enemies"));
+      bestScore = std::max(bestScore, TraceNumber(line, "score", "player"));
+      mostShots = std::max(mostShots, TraceNumber(line, "shots"));
       stageMusic |= line.find("\"music\":\"dat/bgm/stg_4.ogg\"") != std::string::npos;
     }
     if (scene == 39) {
-      const int hp = static_cast<int>(Field(line, "boss", "hp"));
+      const int hp = static_cast<int>(TraceNumber(line, "hp", "boss"));
       bossHpLow = std::min(bossHpLow, hp);
       bossHpHigh = std::max(bossHpHigh, hp);
       bossMusic |= line.find("\"music\":\"dat/bgm/boss_4.ogg\"") != std::string::npos;
@@ -213,7 +178,7 @@ TEST(ShooterReplay, FliesEveryWaveBeatsTheBossAndReachesTheEnding) {
         afterTheBoss.emplace_back(scene, stage);
     }
     if (scene == 24) {
-      endingAt = static_cast<long long>(Number(line, "f"));
+      endingAt = static_cast<long long>(TraceNumber(line, "f"));
       break;
     }
   }
