@@ -75,39 +75,30 @@ TEST_F(Reach, NotUpAStepARowHigher) {
   EXPECT_TRUE(StandsOn(kFloor)) << Player.y;
 }
 
-TEST_F(Reach, AcrossTheWidestGap) {
-  const double far = 1000 + kLimits.maxGap;
-  AddSegment(0, kFloor, 1000, kFloor);
-  AddSegment(1000, kFloor, 1000, 1700);
-  AddSegment(far, kFloor, far, 1700);
-  AddSegment(far, kFloor, 3000, kFloor);
-  WalkAndDoubleJump(700, 985);
-  EXPECT_GT(Player.x, far);
-  EXPECT_TRUE(StandsOn(kFloor)) << Player.y;
-}
-
-TEST_F(Reach, AcrossTheWidestGapUpARow) {
-  const double far = 1000 + kLimits.maxGap;
-  const double top = kFloor - kLimits.highRise;
-  AddSegment(0, kFloor, 1000, kFloor);
-  AddSegment(1000, kFloor, 1000, 1700);
-  AddSegment(far, top, far, 1700);
-  AddSegment(far, top, 3000, top);
-  WalkAndDoubleJump(700, 985);
-  EXPECT_GT(Player.x, far);
-  EXPECT_TRUE(StandsOn(top)) << Player.y;
-}
-
-TEST_F(Reach, AcrossAGapUpToAHighLedge) {
-  const double far = 1000 + kLimits.maxGapHigh;
-  const double top = kFloor - kLimits.maxRise;
-  AddSegment(0, kFloor, 1000, kFloor);
-  AddSegment(1000, kFloor, 1000, 1700);
-  AddSegment(far, top, far, 1700);
-  AddSegment(far, top, 3000, top);
-  WalkAndDoubleJump(700, 985);
-  EXPECT_GT(Player.x, far);
-  EXPECT_TRUE(StandsOn(top)) << Player.y;
+// A pit from x 1000, its far side `gap` on and `rise` higher, crossed by a
+// walking double jump.
+TEST_F(Reach, AcrossTheWidestGaps) {
+  const struct {
+    const char* name;
+    int gap, rise;
+  } cases[] = {
+      {"the widest gap", kLimits.maxGap, 0},
+      {"the widest gap up a row", kLimits.maxGap, kLimits.highRise},
+      {"a gap up to a high ledge", kLimits.maxGapHigh, kLimits.maxRise},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const double far = 1000 + c.gap;
+    const double top = kFloor - c.rise;
+    AddSegment(0, kFloor, 1000, kFloor);
+    AddSegment(1000, kFloor, 1000, 1700);
+    AddSegment(far, top, far, 1700);
+    AddSegment(far, top, 3000, top);
+    WalkAndDoubleJump(700, 985);
+    EXPECT_GT(Player.x, far);
+    EXPECT_TRUE(StandsOn(top)) << Player.y;
+  }
 }
 
 TEST_F(Reach, OverTheHighestPillar) {
