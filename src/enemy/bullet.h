@@ -75,6 +75,10 @@ extern BossStrikeRecord BossStrike;
 
 void ClearBulletGroupPool();
 void ClearBossBulletGroup();
+// Takes every enemy bullet off the screen; the groups stay as they are, so a
+// firing group fires on and the pool's budget of groups is not given back.
+void RemoveEnemyBullets();
+void ClearBossStrike();
 // Starts a group for the enemy in that slot with its bulletPattern; with
 // every group taken since the last clearing, nothing happens.
 void StartBulletGroup(int enemy);

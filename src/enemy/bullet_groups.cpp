@@ -152,6 +152,15 @@ void ClearBulletGroupPool() {
 
 void ClearBossBulletGroup() { BossBulletGroup = BulletGroup{}; }
 
+void RemoveEnemyBullets() {
+  for (BulletGroup& g : BulletGroupPool) {
+    for (int i = 0; i < GroupReach(g); ++i) g.bullets[i].alive = 0;
+    g.reach = 0;
+  }
+}
+
+void ClearBossStrike() { BossStrike = BossStrikeRecord{}; }
+
 void StartBulletGroup(int enemy) {
   if (enemy < 0 || enemy >= kEnemySlots) return;
   for (BulletGroup& g : BulletGroupPool) {

@@ -358,9 +358,13 @@ int ProcessMessages() {
   return c.quitRequested ? -1 : 0;
 }
 
+void SetDrawingEnabled(bool enabled) { core().drawing = enabled; }
+bool DrawingEnabled() { return core().drawing; }
+
 int ClearScreen() {
   internal::Core& c = core();
   if (!c.running) return -1;
+  if (!c.drawing) return 0;
   internal::TargetBackBuffer();
   SDL_SetRenderDrawBlendMode(c.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);

@@ -181,6 +181,13 @@ void CloseLog() {
 
 void SeedRandom(uint32_t seed) { g_random.Seed(seed); }
 
+RandomState SaveRandomState() { return RandomState{g_random.state, g_random.increment}; }
+
+void RestoreRandomState(const RandomState& saved) {
+  g_random.state = saved.state;
+  g_random.increment = saved.increment;
+}
+
 // Unbiased: draws that fall in the short last stretch of the 32-bit range
 // are thrown away, so every value of 0..n is equally likely.
 int RandomUpTo(int n) {

@@ -304,6 +304,7 @@ int MakeDrawableImage(int width, int height, bool withAlpha) {
 int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
+  if (!core().drawing) return 0;
   Texture& t = g_textures[img->texture];
   // Only what lies on the screen and fits the image is copied.
   int left = std::max(x1, 0);
@@ -342,6 +343,7 @@ int DeleteImage(int image) {
 int DrawImage(int x, int y, int image, int transparent) {
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
+  if (!core().drawing) return 0;
   const SDL_Rect& src = img->source;
   if (OutsideScreen(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + src.w),
                     static_cast<float>(y + src.h))) {
@@ -356,6 +358,7 @@ int DrawImage(int x, int y, int image, int transparent) {
 int DrawImageF(float x, float y, int image, int transparent) {
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
+  if (!core().drawing) return 0;
   const SDL_Rect& src = img->source;
   SDL_FRect dst{x, y, static_cast<float>(src.w), static_cast<float>(src.h)};
   if (OutsideScreen(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return 0;
@@ -368,6 +371,7 @@ int DrawImageRotated(double cx, double cy, double scale, double angle, int image
                      int mirror) {
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
+  if (!core().drawing) return 0;
   const SDL_Rect& src = img->source;
   double w = src.w * scale;
   double h = src.h * scale;
@@ -394,6 +398,7 @@ int DrawImageRotated(double cx, double cy, double scale, double angle, int image
 int DrawImagePart(int x, int y, int srcX, int srcY, int w, int h, int image, int transparent) {
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
+  if (!core().drawing) return 0;
   const SDL_Rect& cell = img->source;
   // Keep the part inside the image, moving the destination along with it.
   int left = std::max(srcX, 0);
@@ -416,6 +421,7 @@ int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
                   int transparent) {
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
+  if (!core().drawing) return 0;
   int minX = std::min({x1, x2, x3, x4});
   int maxX = std::max({x1, x2, x3, x4});
   int minY = std::min({y1, y2, y3, y4});
@@ -451,6 +457,7 @@ int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 
 int DrawBox(int x1, int y1, int x2, int y2, unsigned color, int filled) {
   if (!core().running) return -1;
+  if (!core().drawing) return 0;
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   if (x2 == x1 || y2 == y1) return 0;

@@ -26,6 +26,7 @@ struct Core {
   SDL_Texture* backTexture = nullptr;
   SDL_Surface* backSurface = nullptr;
   std::string rendererName;
+  bool drawing = true;  // off: drawing calls return at once
 };
 
 Core& core();

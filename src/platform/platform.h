@@ -50,6 +50,11 @@ bool PlatformRunning();
 int ProcessMessages();
 // Clears the back buffer to black. Nonzero when the platform is not running.
 int ClearScreen();
+// With drawing off, every drawing call (clearing, images, boxes, text,
+// screen captures) returns at once as if it had drawn: the game's logic runs
+// unchanged at a fraction of the cost. On by default.
+void SetDrawingEnabled(bool enabled);
+bool DrawingEnabled();
 int SetDrawTargetBack();
 // Shows the back buffer (window backend); nothing in headless mode.
 int PresentFrame();
@@ -211,5 +216,12 @@ void CloseLog();
 void SeedRandom(uint32_t seed);
 // A random integer 0..n inclusive from the one seeded generator.
 int RandomUpTo(int n);
+// The generator's whole state, so a saved game state can put it back.
+struct RandomState {
+  uint64_t state = 0;
+  uint64_t increment = 0;
+};
+RandomState SaveRandomState();
+void RestoreRandomState(const RandomState& saved);
 
 }  // namespace platform

@@ -515,6 +515,7 @@ int MeasureText(const char* cp932, int font) {
 int DrawText(int x, int y, unsigned color, const char* format, ...) {
   Font* font = FindFont(DefaultFont());
   if (font == nullptr || format == nullptr || !core().running) return -1;
+  if (!core().drawing) return 0;
   va_list args;
   va_start(args, format);
   const char* text = Format(format, args);
@@ -525,6 +526,7 @@ int DrawText(int x, int y, unsigned color, const char* format, ...) {
 int DrawTextWithFont(int x, int y, unsigned color, int font, const char* format, ...) {
   Font* f = FindFont(font);
   if (f == nullptr || format == nullptr || !core().running) return -1;
+  if (!core().drawing) return 0;
   va_list args;
   va_start(args, format);
   const char* text = Format(format, args);

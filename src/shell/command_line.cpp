@@ -26,6 +26,7 @@ const char* UsageText() {
          "  --record FILE             write this run's input as a replay script\n"
          "  --seed N                  seed of the random generator (default: the clock)\n"
          "  --unpaced                 do not sleep between frames\n"
+         "  --logic-only              run the game without drawing anything (same trace)\n"
          "  --trace-state FILE        write one JSON line of game state per frame\n"
          "  --screenshot N:FILE       save the screen after frame N as a PNG (repeatable)\n"
          "  --stage N                 start straight in stage N (0..3 side stages, 4 shooting)\n"
@@ -58,6 +59,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       o.unpaced = true;
     } else if (arg == "--unpaced") {
       o.unpaced = true;
+    } else if (arg == "--logic-only") {
+      o.logicOnly = true;
     } else if (arg == "--check-content") {
       o.checkContent = true;
     } else if (arg == "-h" || arg == "--help") {

@@ -13,6 +13,7 @@ struct RunOptions {
   Screen screen = Screen::Ask;
   bool headless = false;
   bool unpaced = false;
+  bool logicOnly = false;  // every drawing call does nothing
   std::string dataDir;
   long long frames = -1;  // -1: until the game ends
   std::string replayPath;

@@ -40,6 +40,13 @@ bool RunFrameWork() {
   return true;
 }
 
+bool AdvanceFrame() {
+  if (platform::ProcessMessages() != 0 || platform::ClearScreen() != 0) return false;
+  ReadKeyboardCounts();
+  ReadPadCounts();
+  return RunFrameWork();
+}
+
 int RunGame(const RunOptions& options) {
   platform::SeedRandom(options.seed ? *options.seed : ClockSeed());
   DirectStartStage = options.stage;
@@ -78,6 +85,7 @@ int RunGame(const RunOptions& options) {
     return -1;
   }
   if (platform::SetDrawTargetBack() != 0) return -1;
+  platform::SetDrawingEnabled(!options.logicOnly);
 
   PacerHooks hooks;
   hooks.now = platform::NowMillis;

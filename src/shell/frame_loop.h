@@ -10,3 +10,10 @@ int RunGame(const RunOptions& options);
 // the scene works, the frame-rate figure is drawn, then music, sound effects
 // and the pause check. Returns false when the scene shut the game down.
 bool RunFrameWork();
+
+// One unpaced frame for tools and tests that drive the game in their own
+// process, after the frame's input was injected: the messages, the cleared
+// back buffer, the button counters and the frame's work, as the frame loop
+// runs them. Returns false when the frame ended the run (a close request or
+// the quit scene).
+bool AdvanceFrame();

@@ -57,6 +57,9 @@ void Reset() {
   ClearEnemyTable();
   ClearBulletGroupPool();
   ClearBoss();
+  // A game over in a boss fight leaves none of its fire to the next game.
+  ClearBossBulletGroup();
+  ClearBossStrike();
   SetDefaultKeyConfig();
   ScreenBrightness = 255;
   if (DirectStartStage >= 0 && DirectStartStage <= kShootingStage) {

@@ -91,10 +91,15 @@ void ReadMap() {
   if (!ReadTileFile(path)) ShowReadError();
 }
 
-// What every restart does; the section the player died in is kept.
+// What every restart does; the section the player died in is kept. Nothing
+// fired before the death outlives it: the boss's shots and strike go with the
+// boss, and the enemies' bullets leave the screen (their groups stay taken).
 void RestartCommon(int facingRight) {
   ClearEnemyTable();
   ClearBoss();
+  ClearBossBulletGroup();
+  ClearBossStrike();
+  RemoveEnemyBullets();
   LastSection = 10;
   StageState = 0;
   ScreenBrightness = 255;
