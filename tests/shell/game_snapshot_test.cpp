@@ -99,9 +99,9 @@ TEST_P(SnapshotReplay, PlaysTheSameFramesAgainAfterARestore) {
   // The later state differs, or the stretch shows nothing.
   GameSnapshot later;
   SaveGameState(later);
-  ASSERT_NE(std::vector<unsigned char>(later.bytes.begin(), later.bytes.begin() + later.used),
-            std::vector<unsigned char>(snapshot.bytes.begin(),
-                                       snapshot.bytes.begin() + snapshot.used));
+  ASSERT_NE(
+      std::vector<unsigned char>(later.bytes.begin(), later.bytes.begin() + later.used),
+      std::vector<unsigned char>(snapshot.bytes.begin(), snapshot.bytes.begin() + snapshot.used));
   RestoreGameState(snapshot);
   frame_ = s.at;
   ASSERT_NO_FATAL_FAILURE(PlayTo(s.at + s.span, &second));
@@ -130,8 +130,8 @@ TEST_P(SnapshotReplay, DrawingChangesNothingOfTheState) {
     ASSERT_NO_FATAL_FAILURE(PlayTo(f + 1));
     SaveGameState(undrawn);
     ASSERT_EQ(drawn.used, undrawn.used) << "frame " << f;
-    ASSERT_TRUE(std::equal(drawn.bytes.begin(), drawn.bytes.begin() + drawn.used,
-                           undrawn.bytes.begin()))
+    ASSERT_TRUE(
+        std::equal(drawn.bytes.begin(), drawn.bytes.begin() + drawn.used, undrawn.bytes.begin()))
         << "frame " << f;
   }
 }

@@ -1,11 +1,15 @@
 #include "autoplay/autoplayer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "autoplay/keys.h"
+#include "autoplay/lookahead.h"
 #include "autoplay/ship_pilot.h"
 #include "boss/boss.h"
 #include "enemy/bullet.h"
@@ -13,10 +17,12 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "shell/frame_loop.h"
+#include "shell/game_snapshot.h"
 #include "shell/input.h"
 #include "shell/pacer.h"
 #include "shell/replay.h"
 #include "shell/scene.h"
+#include "shell/screens.h"
 #include "stage/collision.h"
 #include "stage/stage_state.h"
 
@@ -26,13 +32,9 @@ namespace {
 
 constexpr long long kFrameLimit = 200000;
 constexpr int kShootingStage = 5;  // the stage number the options give it
-constexpr int kStandHeight = 45;   // centre above the floor line when standing
+constexpr int kWholeGame = 0;
+constexpr int kStandHeight = 45;  // centre above the floor line when standing
 constexpr double kPunchReach = 70;
-
-struct Keys {
-  bool left = false, right = false, up = false, down = false, attack = false, jump = false,
-       fastForward = false;
-};
 
 bool IsTalk(int scene) {
   switch (scene) {
@@ -157,7 +159,15 @@ class Autoplayer {
   Keys Decide(long long frame) {
     frame_ = frame;
     Keys k;
-    if (SceneNumber == SceneSplash || SceneNumber == SceneTitle) {
+    if (SceneNumber == SceneEnding) sawEnding_ = true;
+    if (SceneNumber == SceneTitle && sawEnding_) {
+      // The game is won: the end item of the menu.
+      if (TitleCursor != 1) {
+        k.down = frame % 12 == 0;
+      } else {
+        k.attack = frame % 12 == 6;
+      }
+    } else if (SceneNumber == SceneSplash || SceneNumber == SceneTitle) {
       k.attack = frame % 12 == 0;
     } else if (IsTalk(SceneNumber)) {
       k.fastForward = true;
@@ -178,7 +188,16 @@ class Autoplayer {
 
   // Stage 5 is the shooting stage, done when, its boss beaten and the two
   // epilogues talked through, the ending picture comes.
+  // A plan of the lookahead held the keys: whatever this player had begun
+  // (a jump, a combo) is over.
+  void Interrupt() {
+    jumpStart_ = -1;
+    planned_ = false;
+    comboStart_ = -1;
+  }
+
   bool Done() const {
+    if (stage_ == kWholeGame) return false;  // the run ends by itself
     if (stage_ == kShootingStage) return SceneNumber == SceneEnding;
     if (StageIndex != stage_ - 1) return false;
     return SceneNumber == (throughBoss_ ? SceneBossDefeatLoad : SceneBossApproach);
@@ -385,6 +404,7 @@ class Autoplayer {
 
   int stage_;
   bool throughBoss_;
+  bool sawEnding_ = false;
   ShipPilot pilot_;
   long long frame_ = 0;
   long long jumpStart_ = -1;
@@ -400,107 +420,328 @@ class Autoplayer {
   long long stuckSince_ = 0;
 };
 
+bool IsPlay(int scene) {
+  return scene == SceneStagePlay || scene == SceneBossFight || scene == SceneShooterPlay ||
+         scene == SceneShooterBossFight;
+}
+
+bool InShip(int scene) { return scene == SceneShooterPlay || scene == SceneShooterBossFight; }
+
+// Coming down with no floor anywhere under her: a fall out of the stage,
+// though it ends beyond the frames looked at.
+bool FallingOut() {
+  if (!IsPlay(SceneNumber) || InShip(SceneNumber) || Player.vy <= 0) return false;
+  const double feet = Player.y + kStandHeight - 12;
+  return !FloorBelow(Player.x, feet, 2000) && !FloorBelow(Player.x - 20, feet, 2000) &&
+         !FloorBelow(Player.x + 20, feet, 2000);
+}
+
+// Hands the keys to the game for one frame and runs it.
+bool StepGame(const Keys& k, ReplayRecorder* recorder, long long frame) {
+  platform::InjectedInput input;
+  input.keys[platform::kKeyLeft] = k.left;
+  input.keys[platform::kKeyRight] = k.right;
+  input.keys[platform::kKeyUp] = k.up;
+  input.keys[platform::kKeyDown] = k.down;
+  input.keys[platform::kKeyZ] = k.attack;
+  input.keys[platform::kKeyX] = k.jump;
+  input.keys[platform::kKeyLeftControl] = k.fastForward;
+  platform::InjectInput(input);
+  if (recorder != nullptr) recorder->Record(frame, input.keys, 0, false);
+  return AdvanceFrame();
+}
+
+int FoeHitPoints() {
+  int sum = 0;
+  for (const Enemy& e : EnemyTable)
+    if (e.state != kEnemyFree && e.hp > 0) sum += e.hp;
+  return sum;
+}
+
+// The player's own judgement with, for a while, a plan in its place.
+struct Controller {
+  Autoplayer own;
+  Plan plan;  // kOwn: none
+  long long planStart = 0;
+
+  Keys Next(long long frame) {
+    const bool planning = plan.kind != Plan::kOwn && frame - planStart < plan.length;
+    if (plan.kind != Plan::kOwn && !planning) {
+      own.Interrupt();
+      plan = Plan{};
+    }
+    Keys k = own.Decide(frame);  // it keeps its own account of what it sees
+    if (planning) k = plan.At(static_cast<int>(frame - planStart), frame);
+    return k;
+  }
+};
+
+constexpr int kHorizon = 60;  // frames looked at for each plan
+constexpr int kDecideEvery = 8;
+
+class Lookahead {
+ public:
+  // Plays `controller` (a copy) from this frame for kHorizon frames and puts
+  // the game back as it was.
+  Outcome Try(Controller controller, long long frame) {
+    SaveGameState(base_);
+    Outcome o;
+    const int startScene = SceneNumber;
+    const int startBossHp = Boss.hp;
+    const int startFoes = FoeHitPoints();
+    const double startX = Player.x;
+    int life = Player.life;
+    for (int t = 0; t < kHorizon; ++t) {
+      const Keys k = controller.Next(frame + t);
+      if (!StepGame(k, nullptr, frame + t)) break;
+      ++framesTried_;
+      if (Player.life < life && IsPlay(SceneNumber)) o.lifeLost += life - Player.life;
+      life = Player.life;
+      if (SceneNumber == SceneGameOver || (IsPlay(SceneNumber) && Player.state == kPlayerDead)) {
+        o.died = true;
+        break;
+      }
+      if (startScene == SceneBossFight && (SceneNumber != SceneBossFight || Boss.hp < 0)) {
+        o.bossBeaten = SceneNumber != SceneBossFight || Boss.hp < 0;
+        break;
+      }
+      if (SceneNumber != startScene) break;
+    }
+    // In the air over no floor at the end: played on until she lands or
+    // falls out.
+    for (int t = kHorizon; t < kHorizon + 150 && !o.died && FallingOut(); ++t) {
+      if (!StepGame(controller.Next(frame + t), nullptr, frame + t)) break;
+      ++framesTried_;
+      o.died = Player.state == kPlayerDead;
+    }
+    if (startScene == SceneBossFight || startScene == SceneShooterBossFight)
+      o.bossDamage = startBossHp - (o.bossBeaten ? std::min(Boss.hp, 0) : Boss.hp);
+    o.foeDamage = std::max(0, startFoes - FoeHitPoints());
+    o.progress = Player.x - startX;
+    o.foeDistance = 0;
+    for (const Enemy& e : EnemyTable) {
+      if (e.state == kEnemyFree || e.hp < 0) continue;
+      const double d = std::abs(e.x - Player.x) + std::abs(e.y - Player.y);
+      if (o.foeDistance == 0 || d < o.foeDistance) o.foeDistance = d;
+    }
+    RestoreGameState(base_);
+    return o;
+  }
+
+  // The plan to follow from this frame: the player's own judgement unless a
+  // plan comes off better. In a side-stage boss fight every plan is weighed
+  // for the damage it deals too; elsewhere the others are tried only when
+  // the player's own way loses life.
+  Plan Choose(const Controller& now, long long frame) {
+    ++decisions_;
+    const bool fight = SceneNumber == SceneBossFight || SceneNumber == SceneShooterBossFight;
+    // A boss below 0 is let be: each blow would start its stun again, and
+    // it is beaten when the stun runs out.
+    if (fight && Boss.hp < 0) return Plan{};
+    // Out of a boss fight, a stretch with nothing gained (no step on, no foe
+    // hurt) means the plans are keeping the player from her own way: she is
+    // left to it for a while.
+    if (!fight) {
+      const int foes = FoeHitPoints();
+      const bool newGround = Player.x > stallX_ + 40 || SectionIndex != stallSection_;
+      if (newGround || foes != stallFoes_ || SceneNumber != stallScene_) {
+        if (newGround || SectionIndex != stallSection_) stallX_ = Player.x;
+        stallSection_ = SectionIndex;
+        stallFoes_ = foes;
+        stallScene_ = SceneNumber;
+        stallSince_ = frame;
+      } else if (frame - stallSince_ > 600) {
+        return Unstick(now, frame);
+      } else if (frame - stallSince_ > 240) {
+        return Plan{};
+      }
+    }
+    Controller own = now;
+    Outcome best = Try(own, frame);
+    Plan bestPlan = now.plan;
+    if (!fight && best.lifeLost == 0 && !best.died) return bestPlan;
+    double bestScore = Score(best);
+    // A plan under way competes as it is; the player's own judgement too.
+    if (now.plan.kind != Plan::kOwn) {
+      Controller mine = now;
+      mine.plan = Plan{};
+      mine.own.Interrupt();
+      const Outcome o = Try(mine, frame);
+      if (Score(o) > bestScore) {
+        best = o;
+        bestScore = Score(o);
+        bestPlan = Plan{};
+      }
+    }
+    for (const Plan& p : InShip(SceneNumber) ? ShipPlans() : FootPlans()) {
+      // Between bosses the plans only dodge: a blow would start a dying
+      // enemy's last count again.
+      if (!fight && (p.kind == Plan::kCombo || p.kind == Plan::kJumpAttack)) continue;
+      Controller c = now;
+      c.plan = p;
+      c.planStart = frame;
+      const Outcome o = Try(c, frame);
+      const bool better =
+          fight ? Score(o) > bestScore
+                : (o.died < best.died || (o.died == best.died && o.lifeLost < best.lifeLost));
+      if (better) {
+        best = o;
+        bestScore = Score(o);
+        bestPlan = p;
+      }
+    }
+    return bestPlan;
+  }
+
+  // Stuck for ten seconds with nothing gained: every plan, blows included,
+  // weighed for the damage it deals and how near it brings her to a foe (or
+  // on, with none left).
+  Plan Unstick(const Controller& now, long long frame) {
+    auto score = [](const Outcome& o) {
+      return 10.0 * o.foeDamage - o.foeDistance + (o.foeDistance > 0 ? 0 : o.progress) -
+             6.0 * o.lifeLost - (o.died ? 5000 : 0);
+    };
+    Controller mine = now;
+    mine.plan = Plan{};
+    Plan bestPlan{};
+    double bestScore = score(Try(mine, frame));
+    for (const Plan& p : FootPlans()) {
+      Controller c = now;
+      c.plan = p;
+      c.planStart = frame;
+      const double s = score(Try(c, frame));
+      if (s > bestScore) {
+        bestScore = s;
+        bestPlan = p;
+      }
+    }
+    return bestPlan;
+  }
+
+  long long framesTried() const { return framesTried_; }
+  long long decisions() const { return decisions_; }
+
+ private:
+  GameSnapshot base_;
+  double stallX_ = 0;
+  int stallFoes_ = 0, stallScene_ = 0, stallSection_ = -1;
+  long long stallSince_ = 0;
+  long long framesTried_ = 0;
+  long long decisions_ = 0;
+};
+
 }  // namespace
 
 Result Play(const Options& options) {
   Result result;
   std::filesystem::current_path(options.contentDir);
   // The start of the game's own run, headless and unpaced, so that the
-  // replay of the keys pressed here plays the same game.
+  // replay of the keys pressed here plays the same game. Nothing is drawn:
+  // drawing changes nothing of the game, and the lookahead runs many frames
+  // for each one played.
   platform::SeedRandom(options.seed);
   platform::SelectBackend(platform::Backend::Headless);
   if (platform::InitPlatform() == -1 || platform::SetDrawTargetBack() != 0) {
     result.failure = "the platform does not start";
     return result;
   }
-  PacerHooks hooks;
-  hooks.now = platform::NowMillis;
-  hooks.sleep = platform::SleepMillis;
-  hooks.sleepEnabled = false;
-  PaceTrace paceTrace;
+  platform::SetDrawingEnabled(false);
   ReplayRecorder recorder;
-  Autoplayer player(options.stage, options.throughBoss);
+  Controller controller{Autoplayer(options.stage, options.throughBoss), Plan{}, 0};
+  Lookahead lookahead;
+  const auto started = std::chrono::steady_clock::now();
 
   // As `pelune --stage`: the first reset goes straight into the stage.
-  DirectStartStage = options.startAtStage ? options.stage - 1 : -1;
+  DirectStartStage = options.startAtStage && options.stage > 0 ? options.stage - 1 : -1;
 
   int previousState = 2;
   int previousLife = 0;
   long long frame = 0;
+  long long nextDecision = 0;
+  int furthestPlace = 0;
+  bool ended = false;
   for (; frame < options.frameLimit; ++frame) {
-    const Keys k = player.Decide(frame);
-    platform::InjectedInput input;
-    input.keys[platform::kKeyLeft] = k.left;
-    input.keys[platform::kKeyRight] = k.right;
-    input.keys[platform::kKeyUp] = k.up;
-    input.keys[platform::kKeyDown] = k.down;
-    input.keys[platform::kKeyZ] = k.attack;
-    input.keys[platform::kKeyX] = k.jump;
-    input.keys[platform::kKeyLeftControl] = k.fastForward;
-    platform::InjectInput(input);
-    if (platform::ProcessMessages() != 0) {
-      result.failure = "stopped at frame " + std::to_string(frame);
+    const bool playing = IsPlay(SceneNumber) && Player.state != kPlayerDead;
+    if (options.lookahead && playing && frame >= nextDecision) {
+      const Plan chosen = lookahead.Choose(controller, frame);
+      if (chosen.kind != controller.plan.kind || chosen.dx != controller.plan.dx ||
+          chosen.dy != controller.plan.dy) {
+        if (controller.plan.kind != Plan::kOwn || chosen.kind != Plan::kOwn)
+          controller.own.Interrupt();
+        controller.plan = chosen;
+        controller.planStart = frame;
+      }
+      nextDecision = frame + kDecideEvery;
+    }
+    if (!playing) controller.plan = Plan{};
+    const Keys k = controller.Next(frame);
+    if (!StepGame(k, &recorder, frame)) {
+      ended = true;
       break;
     }
-    recorder.Record(frame, input.keys, 0, false);
-    platform::ClearScreen();
-    ReadKeyboardCounts();
-    ReadPadCounts();
-    if (!RunFrameWork()) break;
-    PaceFrame(Pacer, hooks, paceTrace);
-    platform::PresentFrame();
 
-    const bool playing = SceneNumber == SceneStagePlay || SceneNumber == SceneBossFight ||
-                         SceneNumber == SceneShooterPlay || SceneNumber == SceneShooterBossFight;
-    if (playing && Player.state == 0 && previousState != 0) {
+    const bool inPlay = IsPlay(SceneNumber);
+    if (inPlay && Player.state == 0 && previousState != 0) {
       ++result.livesLost;
+      if (StageIndex >= 0 && StageIndex < 8) ++result.places[StageIndex].livesLost;
       if (options.log) {
         std::fprintf(stderr, "%lld: lost a life in stage %d section %d at %.0f,%.0f (%s)\n", frame,
                      StageIndex + 1, SectionIndex, Player.x, Player.y,
                      Player.life == -10 ? "fell" : "hurt");
       }
     }
-    previousState = playing ? Player.state : 2;
-    if (options.log && SceneNumber == SceneBossFight && Player.life < previousLife) {
+    // Each place counted once, the first time through (the title after the
+    // ending is stage 1 again).
+    if (StageIndex >= 0 && StageIndex < 8 && StageIndex >= furthestPlace) {
+      furthestPlace = StageIndex;
+      Result::Place& place = result.places[StageIndex];
+      if (place.firstFrame < 0) place.firstFrame = frame;
+      place.lastFrame = frame;
+    }
+    previousState = inPlay ? Player.state : 2;
+    if (options.log && (SceneNumber == SceneBossFight || SceneNumber == SceneShooterBossFight) &&
+        Player.life < previousLife) {
       std::fprintf(stderr,
-                   "%lld: hurt %d -> %d at %.0f,%.0f; boss %.0f,%.0f v %.1f,%.1f pattern %d frame "
+                   "%lld: hurt %d -> %d at %.0f,%.0f; boss hp %d at %.0f,%.0f pattern %d frame "
                    "%d pose %d; strike %d\n",
-                   frame, previousLife, Player.life, Player.x, Player.y, Boss.x, Boss.y, Boss.vx,
-                   Boss.vy, Boss.pattern, Boss.frame, Boss.pose, BossStrike.active);
+                   frame, previousLife, Player.life, Player.x, Player.y, Boss.hp, Boss.x, Boss.y,
+                   Boss.pattern, Boss.frame, Boss.pose, BossStrike.active);
     }
     previousLife = Player.life;
-    if (options.log && frame % 60 == 0) {
-      int enemies = 0;
-      std::string list;
-      for (const Enemy& e : EnemyTable) {
-        if (e.state == kEnemyFree) continue;
-        ++enemies;
-        list += " [t" + std::to_string(e.type) + " s" + std::to_string(e.state) + " " +
-                std::to_string(int(e.x)) + "," + std::to_string(int(e.y)) + " hp" +
-                std::to_string(e.hp) + "]";
-      }
+    if (options.log && frame % 600 == 0) {
       std::fprintf(stderr,
-                   "%lld: scene %d stage %d section %d (%d, cleared %d) player %.0f,%.0f life %d "
-                   "lives %d enemies %d boss hp %d\n",
-                   frame, SceneNumber, StageIndex, SectionIndex, StageState, SectionCleared,
-                   Player.x, Player.y, Player.life, Player.lives, enemies, Boss.hp);
-      if (!list.empty()) std::fprintf(stderr, "   %s\n", list.c_str());
+                   "%lld: scene %d stage %d section %d player %.0f,%.0f life %d lives %d boss hp "
+                   "%d (%lld frames looked at)\n",
+                   frame, SceneNumber, StageIndex, SectionIndex, Player.x, Player.y, Player.life,
+                   Player.lives, Boss.hp, lookahead.framesTried());
+      for (const Enemy& e : EnemyTable) {
+        if (e.state != kEnemyFree)
+          std::fprintf(stderr, "   [t%d s%d %.0f,%.0f hp%d]\n", e.type, e.state, e.x, e.y, e.hp);
+      }
     }
     if (SceneNumber == SceneGameOver) {
       result.failure = "game over at frame " + std::to_string(frame);
       break;
     }
-    if (!result.reached && player.Done()) {
+    if (!result.reached && controller.own.Done()) {
       result.reached = true;
       result.frame = frame;
     }
     // A few frames of the approach itself.
     if (result.reached && frame >= result.frame + 30) break;
   }
+  if (options.stage == kWholeGame && ended && result.failure.empty()) {
+    result.reached = true;
+    result.frame = frame;
+  }
   platform::EndPlatform();
   if (!result.reached && result.failure.empty()) {
     result.failure = "not reached in " + std::to_string(frame) + " frames";
   }
+  result.framesLookedAt = lookahead.framesTried();
+  result.decisions = lookahead.decisions();
+  result.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   result.replay = recorder.Text();
   return result;
 }

@@ -15,8 +15,13 @@ namespace autoplay {
 struct Options {
   std::string contentDir;  // holds dat/
   // 1..4: the side stage whose boss approach ends the run; 5: the shooting
-  // stage, played through its boss and the epilogues to the ending.
+  // stage, played through its boss and the epilogues to the ending; 0: the
+  // whole game, from the boot to the end item of the title menu after the
+  // ending.
   int stage = 1;
+  // Look ahead with the game itself before each move in a fight (see
+  // lookahead.h); off, the player goes by its own judgement alone.
+  bool lookahead = true;
   // Go on past the approach until the stage's boss is beaten.
   bool throughBoss = false;
   uint32_t seed = 1;
@@ -33,6 +38,16 @@ struct Result {
   int livesLost = 0;
   std::string failure;  // what went wrong when not reached
   std::string replay;   // the keys pressed, as a replay script
+  // Where the frames went, by StageIndex (0..3 the side stages, 4 the
+  // shooting stage, 5 and 6 the epilogues, 7 the ending).
+  struct Place {
+    long long firstFrame = -1, lastFrame = -1;
+    int livesLost = 0;
+  };
+  Place places[8];
+  long long framesLookedAt = 0;  // frames the lookahead played and took back
+  long long decisions = 0;
+  double seconds = 0;  // the whole run's wall time
 };
 
 // Runs the game from its first frame. Changes the working directory to the

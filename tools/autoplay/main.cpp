@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
       options.startAtStage = true;
     } else if (arg == "--through-boss") {
       options.throughBoss = true;
+    } else if (arg == "--no-lookahead") {
+      options.lookahead = false;
     } else if (arg == "--log") {
       options.log = true;
     } else if (positional == 0) {
@@ -45,23 +47,46 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (positional < 3 || options.stage < 1 || options.stage > 5) {
-    std::fprintf(stderr, "usage: %s CONTENT_DIR STAGE(1..5) REPLAY [SEED] [--from-stage] [--log]\n",
+  if (positional < 3 || options.stage < 0 || options.stage > 5) {
+    std::fprintf(stderr,
+                 "usage: %s CONTENT_DIR STAGE(0..5) REPLAY [SEED] [--from-stage] [--through-boss] "
+                 "[--no-lookahead] [--log]\n",
                  argv[0]);
     return 2;
   }
   const autoplay::Result result = autoplay::Play(options);
+  static const char* const kPlaces[] = {"stage 1",  "stage 2",    "stage 3",    "stage 4",
+                                        "shooting", "epilogue 1", "epilogue 2", "ending"};
+  for (int i = 0; i < 8; ++i) {
+    const auto& p = result.places[i];
+    if (p.firstFrame < 0) continue;
+    std::printf("  %-10s frames %6lld..%6lld (%6lld), lives lost %d\n", kPlaces[i], p.firstFrame,
+                p.lastFrame, p.lastFrame - p.firstFrame + 1, p.livesLost);
+  }
+  std::printf("  lookahead: %lld decisions, %lld frames played and taken back; %.1f s in all\n",
+              result.decisions, result.framesLookedAt, result.seconds);
   if (!result.reached) {
     std::fprintf(stderr, "stage %d: %s\n", options.stage, result.failure.c_str());
     return 1;
   }
   const bool shooting = options.stage == 5;
-  const char* goal = shooting              ? "the ending"
+  const bool whole = options.stage == 0;
+  const char* goal = whole                 ? "the game quit from the title after the ending"
+                     : shooting            ? "the ending"
                      : options.throughBoss ? "boss beaten"
                                            : "boss approach";
   std::printf("stage %d: %s at frame %lld, %d lives lost\n", options.stage, goal, result.frame,
               result.livesLost);
   std::ofstream out(replayPath);
+  if (whole) {
+    out << "# The whole game, played by pelune_autoplay over the default content with seed "
+        << options.seed << ":\n# boot, title, the four side stages and their bosses, the shooting "
+        << "stage and its boss,\n# the epilogues, the ending, and the end item of the title menu "
+        << "(the run ends at frame " << result.frame
+        << ";\n# lives lost on the way: " << result.livesLost << ").\n"
+        << result.replay;
+    return out ? 0 : 1;
+  }
   if (shooting) {
     out << "# The shooting stage";
   } else {
