@@ -617,6 +617,45 @@ TEST(Content, ExpressionsOfOneCharacterDiffer) {
   }
 }
 
+// Each character has a fringe and eyes of her own, not one face in other
+// colours: the outlines across the fringe's edge and the eyes (colour left
+// aside) differ between any two characters' portraits.
+TEST(Content, CharactersHaveFacesOfTheirOwn) {
+  // Outline pixels (dark and opaque) over the band of fringe edge and eyes.
+  auto outline = [](const Image& img) {
+    std::vector<bool> mask;
+    for (int y = 96; y < 160; ++y) {
+      for (int x = 66; x < 194; ++x) {
+        uint32_t px = img.At(x, y);
+        mask.push_back((px >> 24) > 200 && Luminance(Unpremultiplied(px)) < 0.3);
+      }
+    }
+    return mask;
+  };
+  std::map<std::string, std::vector<std::pair<std::string, std::vector<bool>>>> byCharacter;
+  for (const char* name : kPortraits) {
+    std::string who = std::string(name).substr(0, std::string(name).find('/'));
+    Image img = LoadPng(kContent / "dat/img/adv" / (std::string(name) + ".png"));
+    ASSERT_GE(img.width, 194) << name;
+    byCharacter[who].push_back({name, outline(img)});
+  }
+  for (auto a = byCharacter.begin(); a != byCharacter.end(); ++a) {
+    for (auto b = std::next(a); b != byCharacter.end(); ++b) {
+      for (const auto& [nameA, maskA] : a->second) {
+        for (const auto& [nameB, maskB] : b->second) {
+          size_t differ = 0, lines = 0;
+          for (size_t i = 0; i < maskA.size(); ++i) {
+            differ += maskA[i] != maskB[i];
+            lines += maskA[i] || maskB[i];
+          }
+          EXPECT_GE(double(differ), 0.5 * double(lines))
+              << nameA << " and " << nameB << " share most of their outlines";
+        }
+      }
+    }
+  }
+}
+
 TEST(Content, SoundEffectsArePcmWavesWithSound) {
   for (const char* path : kSounds) {
     SCOPED_TRACE(path);
@@ -740,36 +779,37 @@ double Light(uint32_t argb) {
 }
 
 // The hit spark piles up 7 to 14 deep on a boss, and the ship's small shots
-// fly a hundred at a time: both must stay small, with their light fading
-// out well inside the picture.
+// fly a hundred at a time: piled up, each must still burn out to full light
+// only over a small core, with its light fading out well inside the picture.
 TEST(Content, SparksAndShipShotsStaySmallAndDim) {
   struct Spot {
     const char* path;
-    double maxBrightDiameter;  // px, of the part at least a third as bright as full light
-    double litRadius;          // beyond this part of the way to the edge (an ellipse the picture's
-                               // shape) hardly any light is left
+    double stack;        // how many lie over each other in a busy fight
+    double maxDiameter;  // px, of the part that reaches full light so stacked
+    double litRadius;    // beyond this part of the way to the edge (an ellipse the picture's
+                         // shape) hardly any light is left
   };
   const Spot spots[] = {
-      {"dat/img/eff/damage_eff.png", 56, 0.75},
-      {"dat/img/stg/char/ch_bullet0.png", 10, 1.0},
+      {"dat/img/eff/damage_eff.png", 10, 48, 0.75},
+      {"dat/img/stg/char/ch_bullet0.png", 3, 10, 1.0},
   };
   for (const Spot& s : spots) {
     SCOPED_TRACE(s.path);
     Image img = LoadPng(kContent / s.path);
     ASSERT_GT(img.width, 0);
-    int bright = 0;
+    int full = 0;
     double outside = 0;
     const double cx = img.width / 2.0, cy = img.height / 2.0;
     for (int y = 0; y < img.height; ++y) {
       for (int x = 0; x < img.width; ++x) {
         double l = Light(img.At(x, y));
-        bright += l >= 1.0 / 3;
+        full += l * s.stack >= 1;
         if (std::hypot((x + 0.5 - cx) / cx, (y + 0.5 - cy) / cy) > s.litRadius) {
           outside = std::max(outside, l);
         }
       }
     }
-    EXPECT_LE(2 * std::sqrt(bright / M_PI), s.maxBrightDiameter) << "bright part too large";
+    EXPECT_LE(2 * std::sqrt(full / M_PI), s.maxDiameter) << "burns out too wide";
     EXPECT_LE(outside, 0.04) << "light reaches the edge";
   }
 }

@@ -87,11 +87,11 @@ void WriteEffectArt(Output& out) {
   {  // Hit spark: a small star whose bright core (about 48 px) fades out
      // well inside the cell, so a pile of them still lets the target show.
     Canvas c(128, 128);
-    Glow(c.cr(), {64, 64}, 44, Hex(0x803800, 0.5));
-    Star(c.cr(), {64, 64}, 8, 5, 36, 0.2, Hex(0x805020, 0.45));
-    Star(c.cr(), {64, 64}, 4, 4, 26, 0.0, Hex(0xa08860, 0.55));
-    Glow(c.cr(), {64, 64}, 24, Hex(0xd0b080, 0.75));
-    Glow(c.cr(), {64, 64}, 9, Hex(0xe0d0b0, 0.8));
+    Glow(c.cr(), {64, 64}, 44, Hex(0x803800, 0.12));
+    Star(c.cr(), {64, 64}, 8, 4, 34, 0.2, Hex(0x805020, 0.2));
+    Star(c.cr(), {64, 64}, 4, 3, 24, 0.0, Hex(0xa08860, 0.28));
+    Glow(c.cr(), {64, 64}, 24, Hex(0xd0b080, 0.45));
+    Glow(c.cr(), {64, 64}, 8, Hex(0xe0d0b0, 0.5));
     out.Png(d + "damage_eff.png", c);
   }
   {  // Burst fragment: a ball of fire.
