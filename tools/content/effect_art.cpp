@@ -125,7 +125,7 @@ void WriteEffectArt(Output& out) {
       double t = (y - 40) / 550.0;  // 0 at the top, 1 at the bottom
       double x = 100 + rng.Range(-30, 30) * (0.4 + 0.6 * t);
       double r = rng.Range(25, 45) * (0.45 + 0.55 * t);
-      Glow(cr, {x, y}, r, WithAlpha(Mix(Hex(kFireDeep), Hex(kFireRed), t), 0.3));
+      Glow(cr, {x, y}, r, WithAlpha(Mix(Hex(kFireDeep), Hex(kFireRed), t), 0.22));
     }
     for (int i = 0; i < 50; ++i) {
       double y = rng.Range(120, 590);

@@ -45,6 +45,18 @@ void Earth(cairo_t* cr) {
     SetColor(cr, WithAlpha(c, 0.8));
     cairo_fill(cr);
   }
+  // Layers of rock in the earth, wavy lines that wrap at the tile's sides:
+  // where a column ends at a pit they read as the strata of a cliff.
+  for (int band = 0; band < 2; ++band) {
+    double y0 = 24 + band * 40;
+    cairo_move_to(cr, 0, y0);
+    for (int x = 0; x <= kTile; x += 4) {
+      cairo_line_to(cr, x, y0 + 2.5 * std::sin(2 * M_PI * x / kTile * (band + 1)));
+    }
+    SetColor(cr, Hex(0x4a2c18, 0.35));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+  }
 }
 
 // Grass along the floor line from (0, y0) to (80, y1): a turf band under
