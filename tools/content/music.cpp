@@ -8,8 +8,9 @@
 // The file is then the last stretch of the body (exactly as long as the
 // game's loop point) followed by the whole body: what plays after the file's
 // last sample is, sample for sample, what the file holds at the loop point.
-// The body starts an eighth of a beat before a downbeat, away from any drum
-// hit, so the codec has nothing sharp to smear across the seam.
+// The body starts about an eighth of a beat before a downbeat, away from any
+// drum hit, at a smooth spot, so the codec has nothing sharp to smear across
+// the seam; the encoded file is decoded again to check the join.
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
