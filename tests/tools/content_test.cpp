@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -192,6 +193,13 @@ const char* kSounds[] = {
     "dat/se/yumeli/tama_dai.wav",
 };
 
+// The volume the game sets on each slot (0..255; heard as an amplitude of
+// sqrt(volume / 255)), in slot order; the music plays at 127.
+const int kSoundVolumes[] = {8,  16, 128, 16, 2,  32, 128, 32, 32, 2,  48, 32, 32, 32, 32, 32,
+                             16, 8,  16,  8,  16, 16, 16,  32, 32, 32, 32, 32, 64, 32, 32};
+static_assert(std::size(kSoundVolumes) == std::size(kSounds));
+const int kMusicVolume = 127;
+
 // Music and its loop points in ms (stage music, boss music per stage; the
 // shooting stage keeps the fourth stage's; the title's is never set).
 const std::map<std::string, int> kMusic = {
@@ -290,6 +298,71 @@ std::pair<int, int> DecodeJpeg(const fs::path& path) {
   return size;
 }
 
+// Decodes a JPEG into premultiplied ARGB like LoadPng (opaque everywhere).
+Image LoadJpeg(const fs::path& path) {
+  Image img;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return img;
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, f);
+  if (jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK) {
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    img.width = int(cinfo.output_width);
+    img.height = int(cinfo.output_height);
+    std::vector<unsigned char> row(size_t(cinfo.output_width) * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW rows[1] = {row.data()};
+      jpeg_read_scanlines(&cinfo, rows, 1);
+      for (int x = 0; x < img.width; ++x) {
+        img.argb.push_back(0xff000000u | uint32_t(row[size_t(x) * 3]) << 16 |
+                           uint32_t(row[size_t(x) * 3 + 1]) << 8 | row[size_t(x) * 3 + 2]);
+      }
+    }
+    jpeg_finish_decompress(&cinfo);
+  }
+  jpeg_destroy_decompress(&cinfo);
+  std::fclose(f);
+  return img;
+}
+
+// A colour in 0..1 with its alpha taken out.
+struct Color {
+  double r = 0, g = 0, b = 0;
+};
+
+Color Unpremultiplied(uint32_t argb) {
+  double a = double(argb >> 24);
+  if (a <= 0) return {};
+  return {double((argb >> 16) & 255) / a, double((argb >> 8) & 255) / a, double(argb & 255) / a};
+}
+
+double Distance(const Color& a, const Color& b) {
+  return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                   (a.b - b.b) * (a.b - b.b));
+}
+
+double Luminance(const Color& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+
+double Saturation(const Color& c) {
+  double hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  return hi > 0 ? (hi - lo) / hi : 0;
+}
+
+// Hue in degrees, 0..360.
+double Hue(const Color& c) {
+  double h = std::atan2(std::sqrt(3.0) * (c.g - c.b), 2 * c.r - c.g - c.b) * 180 / M_PI;
+  return h < 0 ? h + 360 : h;
+}
+
+double HueGap(double a, double b) {
+  double d = std::fabs(a - b);
+  return std::min(d, 360 - d);
+}
+
 std::string ReadAll(const fs::path& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
@@ -330,6 +403,49 @@ double Rms(const std::vector<float>& v, size_t from, size_t count) {
   double sum = 0;
   for (size_t i = from; i < from + count && i < v.size(); ++i) sum += double(v[i]) * v[i];
   return std::sqrt(sum / double(count));
+}
+
+std::vector<float> DecodeWav(const fs::path& path) {
+  std::string b = ReadAll(path);
+  std::vector<float> v;
+  for (size_t i = 44; i + 1 < b.size(); i += 2) v.push_back(float(int16_t(U16(b, i))) / 32768.0f);
+  return v;
+}
+
+// Music decodes slowly; every test that needs a track shares one decoding.
+const Pcm& Music(const std::string& path) {
+  static std::map<std::string, Pcm> decoded;
+  auto it = decoded.find(path);
+  if (it == decoded.end()) it = decoded.emplace(path, DecodeOgg(kContent / path)).first;
+  return it->second;
+}
+
+double Mean(const std::vector<float>& v) {
+  double sum = 0;
+  for (float s : v) sum += s;
+  return v.empty() ? 0 : sum / double(v.size());
+}
+
+double LargestStep(const std::vector<float>& v) {
+  double m = 0;
+  for (size_t i = 1; i < v.size(); ++i) m = std::max(m, double(std::fabs(v[i] - v[i - 1])));
+  return m;
+}
+
+// Loudness in dB RMS as heard at a slot volume of 0..255.
+double GameDb(const std::vector<float>& v, int volume) {
+  return 20 * std::log10(Rms(v, 0, v.size())) + 10 * std::log10(volume / 255.0);
+}
+
+// The RMS frequency of a sound, a measure of how bright it is: the RMS of
+// its slope over the RMS of the signal.
+double RmsHz(const std::vector<float>& v, int rate) {
+  double slope = 0, level = 0;
+  for (size_t i = 1; i < v.size(); ++i) {
+    slope += double(v[i] - v[i - 1]) * (v[i] - v[i - 1]);
+    level += double(v[i]) * v[i];
+  }
+  return level > 0 ? rate / (2 * M_PI) * std::sqrt(slope / level) : 0;
 }
 
 // ------------------------------------------------------------------- tests
@@ -501,6 +617,45 @@ TEST(Content, ExpressionsOfOneCharacterDiffer) {
   }
 }
 
+// Each character has a fringe and eyes of her own, not one face in other
+// colours: the outlines across the fringe's edge and the eyes (colour left
+// aside) differ between any two characters' portraits.
+TEST(Content, CharactersHaveFacesOfTheirOwn) {
+  // Outline pixels (dark and opaque) over the band of fringe edge and eyes.
+  auto outline = [](const Image& img) {
+    std::vector<bool> mask;
+    for (int y = 96; y < 160; ++y) {
+      for (int x = 66; x < 194; ++x) {
+        uint32_t px = img.At(x, y);
+        mask.push_back((px >> 24) > 200 && Luminance(Unpremultiplied(px)) < 0.3);
+      }
+    }
+    return mask;
+  };
+  std::map<std::string, std::vector<std::pair<std::string, std::vector<bool>>>> byCharacter;
+  for (const char* name : kPortraits) {
+    std::string who = std::string(name).substr(0, std::string(name).find('/'));
+    Image img = LoadPng(kContent / "dat/img/adv" / (std::string(name) + ".png"));
+    ASSERT_GE(img.width, 194) << name;
+    byCharacter[who].push_back({name, outline(img)});
+  }
+  for (auto a = byCharacter.begin(); a != byCharacter.end(); ++a) {
+    for (auto b = std::next(a); b != byCharacter.end(); ++b) {
+      for (const auto& [nameA, maskA] : a->second) {
+        for (const auto& [nameB, maskB] : b->second) {
+          size_t differ = 0, lines = 0;
+          for (size_t i = 0; i < maskA.size(); ++i) {
+            differ += maskA[i] != maskB[i];
+            lines += maskA[i] || maskB[i];
+          }
+          EXPECT_GE(double(differ), 0.5 * double(lines))
+              << nameA << " and " << nameB << " share most of their outlines";
+        }
+      }
+    }
+  }
+}
+
 TEST(Content, SoundEffectsArePcmWavesWithSound) {
   for (const char* path : kSounds) {
     SCOPED_TRACE(path);
@@ -523,7 +678,9 @@ TEST(Content, SoundEffectsArePcmWavesWithSound) {
     int peak = 0;
     for (size_t i = 44; i + 1 < b.size(); i += 2)
       peak = std::max(peak, std::abs(int(int16_t(U16(b, i)))));
-    EXPECT_GT(peak, 16000) << "nearly silent";
+    // Effects for loud slots are quieter in the file (the mix rule below),
+    // but none is a whisper.
+    EXPECT_GT(peak, 6000) << "nearly silent";
   }
 }
 
@@ -538,14 +695,15 @@ TEST(Content, SoundEffectsDifferFromEachOther) {
 TEST(Content, MusicDecodesAndLoopsWithoutASilentSeam) {
   for (const auto& [path, loopMs] : kMusic) {
     SCOPED_TRACE(path);
-    Pcm pcm = DecodeOgg(kContent / path);
+    const Pcm& pcm = Music(path);
     ASSERT_GT(pcm.rate, 0) << "does not decode";
     EXPECT_EQ(pcm.rate, 44100);
     double seconds = double(pcm.samples.size()) / pcm.rate;
     double loop = loopMs / 1000.0;
-    // A loop body of at least 15 s after the loop point, and not endless.
-    EXPECT_GT(seconds, loop + 15);
-    EXPECT_LT(seconds, loop + 60);
+    // A loop body of at least a minute after the loop point, so a stage does
+    // not hear it over and over, and not endless.
+    EXPECT_GE(seconds, loop + 60);
+    EXPECT_LT(seconds, loop + 150);
     // The end flows back into the loop point: music right up to the end and
     // right after the loop point, no fade-out and no gap.
     size_t window = size_t(pcm.rate / 4);
@@ -553,6 +711,248 @@ TEST(Content, MusicDecodesAndLoopsWithoutASilentSeam) {
     EXPECT_GT(Rms(pcm.samples, pcm.samples.size() - window, window), 0.02) << "silent at the end";
     EXPECT_GT(Rms(pcm.samples, loopAt, window), 0.02) << "silent at the loop point";
   }
+}
+
+TEST(Content, SoundEffectsAreCentredClickFreeAndFadeOut) {
+  for (const char* path : kSounds) {
+    SCOPED_TRACE(path);
+    std::vector<float> v = DecodeWav(kContent / path);
+    ASSERT_GT(v.size(), 200u);
+    EXPECT_LE(std::fabs(Mean(v)), 0.005) << "DC offset";
+    EXPECT_LE(LargestStep(v), 0.5) << "a click: one sample jumps by half the scale";
+    // An end fade: the last 2 ms are next to silent.
+    double tail = 0;
+    for (size_t i = v.size() - 88; i < v.size(); ++i)
+      tail = std::max(tail, double(std::fabs(v[i])));
+    EXPECT_LE(tail, 0.01) << "ends loud";
+  }
+}
+
+TEST(Content, MusicIsCentredClickFreeAndLoopsWithoutAJump) {
+  for (const auto& [path, loopMs] : kMusic) {
+    SCOPED_TRACE(path);
+    const Pcm& pcm = Music(path);
+    ASSERT_GT(pcm.samples.size(), 44100u);
+    EXPECT_LE(std::fabs(Mean(pcm.samples)), 0.005) << "DC offset";
+    EXPECT_LE(LargestStep(pcm.samples), 0.5);
+    // The game plays on from the loop point after the last sample: the two
+    // must join like neighbouring samples of one wave.
+    size_t loopAt = size_t(std::lround(loopMs * 44.1));
+    ASSERT_LT(loopAt, pcm.samples.size());
+    EXPECT_LT(std::fabs(pcm.samples.back() - pcm.samples[loopAt]), 0.01)
+        << "seam at the loop point";
+  }
+}
+
+// Every effect, at its slot's volume, is about as loud as the music at the
+// music's: none is buried under a track, none drowns one.
+TEST(Content, EffectsSitWithinSixDecibelsOfEveryTrack) {
+  std::map<std::string, double> music;
+  for (const auto& [path, loopMs] : kMusic) music[path] = GameDb(Music(path).samples, kMusicVolume);
+  for (size_t slot = 0; slot < std::size(kSounds); ++slot) {
+    double effect = GameDb(DecodeWav(kContent / kSounds[slot]), kSoundVolumes[slot]);
+    for (const auto& [path, db] : music) {
+      EXPECT_LE(std::fabs(effect - db), 6.0)
+          << kSounds[slot] << " at " << effect << " dB against " << path << " at " << db << " dB";
+    }
+  }
+}
+
+// A boss fight must sound harder than the stage before it: a brighter band
+// (saws, open filters, busier hats) than the stage's music.
+TEST(Content, BossMusicIsBrighterThanItsStage) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"dat/bgm/stg_0.ogg", "dat/bgm/boss_0.ogg"}, {"dat/bgm/stg_1.ogg", "dat/bgm/boss_1.ogg"},
+      {"dat/bgm/stg_2.ogg", "dat/bgm/boss_2.ogg"}, {"dat/bgm/stg_3.ogg", "dat/bgm/boss_3.ogg"},
+      {"dat/bgm/stg_4.ogg", "dat/bgm/boss_4.ogg"},
+  };
+  for (const auto& [stage, boss] : pairs) {
+    double s = RmsHz(Music(stage).samples, 44100), b = RmsHz(Music(boss).samples, 44100);
+    EXPECT_GT(b, s * 1.15) << boss << " (" << b << " Hz) against " << stage << " (" << s << " Hz)";
+  }
+}
+
+// Light a picture adds (additive) or covers the scene with (alpha): its
+// premultiplied brightness, 0..1.
+double Light(uint32_t argb) {
+  return std::max({(argb >> 16) & 255u, (argb >> 8) & 255u, argb & 255u}) / 255.0;
+}
+
+// The hit spark piles up 7 to 14 deep on a boss, and the ship's small shots
+// fly a hundred at a time: piled up, each must still burn out to full light
+// only over a small core, with its light fading out well inside the picture.
+TEST(Content, SparksAndShipShotsStaySmallAndDim) {
+  struct Spot {
+    const char* path;
+    double stack;        // how many lie over each other in a busy fight
+    double maxDiameter;  // px, of the part that reaches full light so stacked
+    double litRadius;    // beyond this part of the way to the edge (an ellipse the picture's
+                         // shape) hardly any light is left
+  };
+  const Spot spots[] = {
+      {"dat/img/eff/damage_eff.png", 10, 48, 0.75},
+      {"dat/img/stg/char/ch_bullet0.png", 3, 10, 1.0},
+  };
+  for (const Spot& s : spots) {
+    SCOPED_TRACE(s.path);
+    Image img = LoadPng(kContent / s.path);
+    ASSERT_GT(img.width, 0);
+    int full = 0;
+    double outside = 0;
+    const double cx = img.width / 2.0, cy = img.height / 2.0;
+    for (int y = 0; y < img.height; ++y) {
+      for (int x = 0; x < img.width; ++x) {
+        double l = Light(img.At(x, y));
+        full += l * s.stack >= 1;
+        if (std::hypot((x + 0.5 - cx) / cx, (y + 0.5 - cy) / cy) > s.litRadius) {
+          outside = std::max(outside, l);
+        }
+      }
+    }
+    EXPECT_LE(2 * std::sqrt(full / M_PI), s.maxDiameter) << "burns out too wide";
+    EXPECT_LE(outside, 0.04) << "light reaches the edge";
+  }
+}
+
+// Fire is drawn additively, many pictures over each other. Stacked six
+// deep it must stay red, orange and yellow: never white, never green.
+TEST(Content, FireStaysRedAndYellowWhenStacked) {
+  const char* fires[] = {"dat/img/eff/hiken_eff2.png", "dat/img/eff/pg_eff.png",
+                         "dat/img/eff/hinoko_eff.png", "dat/img/eff/baku_eff.png"};
+  const double depth = 6;
+  for (const char* path : fires) {
+    SCOPED_TRACE(path);
+    Image img = LoadPng(kContent / path);
+    ASSERT_GT(img.width, 0);
+    int white = 0, greenish = 0, yellow = 0;
+    for (uint32_t px : img.argb) {
+      double r = std::min(1.0, depth * double((px >> 16) & 255) / 255);
+      double g = std::min(1.0, depth * double((px >> 8) & 255) / 255);
+      double b = std::min(1.0, depth * double(px & 255) / 255);
+      white += b > 0.5;
+      greenish += g > r + 0.02;
+      yellow += r >= 1 && g >= 0.75;
+    }
+    EXPECT_EQ(white, 0) << "turns white";
+    EXPECT_EQ(greenish, 0) << "turns green";
+    EXPECT_GT(yellow, 0) << "has no yellow heart";
+  }
+}
+
+// Hostile bullets: a saturated core inside a dark rim, in a hue the
+// heroine's own effects never use, and against every background they fly
+// over either the core or the rim stands out.
+TEST(Content, HostileBulletsStandOutFromThePlayersEffectsAndEveryBackground) {
+  const std::vector<std::string> side = {
+      "dat/img/stage1/back.jpg", "dat/img/stage1/block/block01.jpg",
+      "dat/img/stage1/block/block02.jpg", "dat/img/stage1/block/warakabe.png"};
+  const std::vector<std::string> shooter = {"dat/img/stg/back/shoot_back.png",
+                                            "dat/img/stg/back/kumo2.png",
+                                            "dat/img/stg/back/tsuki.png"};
+  std::vector<std::string> both = side;
+  both.insert(both.end(), shooter.begin(), shooter.end());
+  struct Bullet {
+    const char* path;
+    int cell;  // 32 px cell of a sheet, or -1 for the whole picture
+    const std::vector<std::string>* backgrounds;
+  };
+  const Bullet bullets[] = {
+      {"dat/img/enemy/enemy_bullet.png", -1, &both},
+      {"dat/img/stage1/pomi_action/ninjin.png", -1, &side},
+      {"dat/img/stage3/olvade_action/chuusha.png", -1, &side},
+      {"dat/img/stage4/yumeli_action/ookii_tama.png", -1, &both},
+      {"dat/img/stage4/yumeli_action/5tama.png", 0, &both},
+      {"dat/img/stage4/yumeli_action/5tama.png", 1, &both},
+      {"dat/img/stage4/yumeli_action/5tama.png", 2, &both},
+      {"dat/img/stage4/yumeli_action/5tama.png", 3, &both},
+      {"dat/img/stage4/yumeli_action/5tama.png", 4, &both},
+  };
+  // The hues of the heroine's effects and shots.
+  std::vector<double> playerHues;
+  for (const char* path :
+       {"dat/img/eff/damage_eff.png", "dat/img/eff/baku_eff.png", "dat/img/eff/hiken_eff2.png",
+        "dat/img/eff/hinoko_eff.png", "dat/img/eff/pg_eff.png", "dat/img/eff/hikari_eff.png",
+        "dat/img/eff/tame_eff1.png", "dat/img/eff/tame_eff2.png", "dat/img/stg/char/ch_bullet0.png",
+        "dat/img/stg/char/ch_bullet1.png"}) {
+    Image img = LoadPng(kContent / path);
+    ASSERT_GT(img.width, 0) << path;
+    for (uint32_t px : img.argb) {
+      Color c = Unpremultiplied(px);
+      if ((px >> 24) >= 32 && Saturation(c) >= 0.35) playerHues.push_back(Hue(c));
+    }
+  }
+  ASSERT_FALSE(playerHues.empty());
+  std::map<std::string, Image> images;
+  auto load = [&](const std::string& path) -> const Image& {
+    auto it = images.find(path);
+    if (it == images.end()) {
+      bool jpeg = path.size() > 4 && path.substr(path.size() - 4) == ".jpg";
+      it = images.emplace(path, jpeg ? LoadJpeg(kContent / path) : LoadPng(kContent / path)).first;
+    }
+    return it->second;
+  };
+  for (const Bullet& bullet : bullets) {
+    SCOPED_TRACE(std::string(bullet.path) + " cell " + std::to_string(bullet.cell));
+    const Image& img = load(bullet.path);
+    ASSERT_GT(img.width, 0);
+    int x0 = bullet.cell < 0 ? 0 : bullet.cell * 32;
+    int x1 = bullet.cell < 0 ? img.width : x0 + 32;
+    Color core, rim;
+    int coreCount = 0, rimCount = 0;
+    for (int y = 0; y < img.height; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        uint32_t px = img.At(x, y);
+        Color c = Unpremultiplied(px);
+        int a = int(px >> 24);
+        if (a >= 250 && Saturation(c) >= 0.5 && Luminance(c) >= 0.25) {
+          core = {core.r + c.r, core.g + c.g, core.b + c.b};
+          ++coreCount;
+        } else if (a >= 200 && Luminance(c) <= 0.2) {
+          rim = {rim.r + c.r, rim.g + c.g, rim.b + c.b};
+          ++rimCount;
+        }
+      }
+    }
+    ASSERT_GE(coreCount, 8) << "no saturated core";
+    ASSERT_GE(rimCount, 8) << "no dark rim";
+    core = {core.r / coreCount, core.g / coreCount, core.b / coreCount};
+    rim = {rim.r / rimCount, rim.g / rimCount, rim.b / rimCount};
+    EXPECT_GE(Luminance(core) - Luminance(rim), 0.25) << "the rim is not darker than the core";
+    double hue = Hue(core);
+    size_t near = 0;
+    for (double h : playerHues) near += HueGap(h, hue) < 25;
+    EXPECT_LE(double(near), 0.01 * double(playerHues.size()))
+        << "the core's hue " << hue << " is one of the heroine's effects";
+    for (const std::string& back : *bullet.backgrounds) {
+      const Image& bg = load(back);
+      ASSERT_GT(bg.width, 0) << back;
+      size_t seen = 0, lost = 0;
+      for (size_t i = 0; i < bg.argb.size(); i += 3) {
+        if ((bg.argb[i] >> 24) < 128) continue;
+        Color c = Unpremultiplied(bg.argb[i]);
+        ++seen;
+        lost += std::max(Distance(core, c), Distance(rim, c)) < 0.35;
+      }
+      EXPECT_LE(double(lost), 0.001 * double(seen)) << "hard to see against " << back;
+    }
+  }
+}
+
+// Through a pit the stage's background shows: its lower band must read as
+// a dark drop, not as a floor to walk on.
+TEST(Content, StageBackgroundEndsInADarkRavine) {
+  Image bg = LoadJpeg(kContent / "dat/img/stage1/back.jpg");
+  ASSERT_GE(bg.height, 618);
+  auto band = [&](int y0, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = 0; x < bg.width; ++x) sum += Luminance(Unpremultiplied(bg.At(x, y)));
+    }
+    return sum / (double(y1 - y0) * bg.width);
+  };
+  double sky = band(0, 200), low = band(540, 618);
+  EXPECT_LE(low, 0.12) << "the bottom band is not dark";
+  EXPECT_GE(sky - low, 0.4);
 }
 
 TEST(Content, GeneratorIsDeterministic) {

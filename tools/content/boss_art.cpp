@@ -366,9 +366,11 @@ void WriteBossArt(Output& out) {
     // The carrot bullet points left (it is drawn turned by its flight angle).
     Canvas carrot(40, 20);
     cairo_t* cr = carrot.cr();
+    // A magic purple carrot: danger is magenta and violet in this game, and
+    // an orange one would pass for the heroine's fire. Dark rim all round.
     PathSmoothClosed(cr, {{3, 10}, {14, 5.5}, {30, 4.5}, {32, 10}, {30, 15.5}, {14, 14.5}});
-    FillStroke(cr, Hex(0xff8a24), Hex(0x6a2a0a), 1.2);
-    SetColor(cr, Hex(0xc85a10));
+    FillStroke(cr, Hex(0xb020e0), Hex(0x20042c), 1.8);
+    SetColor(cr, Hex(0x6a0a96));
     cairo_set_line_width(cr, 1);
     for (double x : {12.0, 18.0, 24.0}) {
       cairo_move_to(cr, x, 6.5);
@@ -439,7 +441,7 @@ void WriteBossArt(Output& out) {
     Canvas syringe(44, 16);
     cairo_t* cr = syringe.cr();
     Limb(cr, {{14, 8}, {36, 8}}, 8, Hex(0xeaf6ff), Hex(0x1c2830), 1.1);
-    Limb(cr, {{16, 8}, {30, 8}}, 4.5, Hex(0x4ee0b8), Hex(0x1c2830), 0);
+    Limb(cr, {{16, 8}, {30, 8}}, 4.5, Hex(0xf018b0), Hex(0x1c2830), 0);
     Limb(cr, {{36, 8}, {42, 8}}, 2, Hex(0xb8c4d0), Hex(0x1c2830), 0.6);
     Limb(cr, {{38, 3}, {38, 13}}, 1.6, Hex(0xb8c4d0), Hex(0x1c2830), 0.6);
     Limb(cr, {{2, 8}, {14, 8}}, 1.0, Hex(0xe0e8f0), Hex(0x1c2830), 0.5);
@@ -484,8 +486,8 @@ void WriteBossArt(Output& out) {
               DrawOrb(cr, {20, 22}, 7.5, Hex(0xf0e0ff));
             }));
     Canvas big(64, 64);
-    Glow(big.cr(), {32, 32}, 32, Hex(0xb070ff, 0.9));
-    DrawOrb(big.cr(), {32, 32}, 16, Hex(0xe8d8ff));
+    Glow(big.cr(), {32, 32}, 30, Hex(0xa028ff, 0.5));
+    DrawOrb(big.cr(), {32, 32}, 15, Hex(0xa028ff));
     out.Png(d + "ookii_tama.png", big);
     out.Png(d + "5tama.png", *MakeSheet(5, 32, 32, [](cairo_t* cr, int i) {
               DrawOrb(cr, {16, 16}, 8.5, OrbColor(i));

@@ -25,27 +25,56 @@ void Star(cairo_t* cr, Point c, int points, double inner, double outer, double r
   cairo_fill(cr);
 }
 
-// A band of fire along x, fading at both ends; `core` and `edge` colours.
-void FireBand(cairo_t* cr, double w, double h, const Rgb& edge, const Rgb& core, uint64_t seed) {
+// Colours of additive fire. They carry no blue and less green than red, so
+// however many of them pile up the sum saturates red first, then turns
+// orange and yellow in the middle, and never reaches white.
+const uint32_t kFireDeep = 0x6a0c00, kFireRed = 0xa82400, kFireOrange = 0xc85800,
+               kFireYellow = 0xb88a00;
+
+// A tongue of additive fire: nested flame shapes from a deep red rim to an
+// amber heart.
+void AdditiveFlame(cairo_t* cr, Point base, Point dir, double len, double width, double alpha) {
+  double l = std::hypot(dir.x, dir.y);
+  if (l < 1e-9) return;
+  dir = dir * (1.0 / l);
+  Point perp{-dir.y, dir.x};
+  const std::pair<double, uint32_t> layers[] = {
+      {1.0, kFireDeep}, {0.75, kFireRed}, {0.5, kFireOrange}, {0.28, kFireYellow}};
+  for (const auto& [scale, color] : layers) {
+    double L = len * scale, W = width * scale;
+    Point b = base + dir * (len - L) * 0.15;
+    PathSmoothClosed(cr,
+                     {b - perp * W * 0.5, b + dir * L * 0.35 - perp * W * 0.45,
+                      b + dir * L * 0.7 - perp * W * 0.15, b + dir * L + perp * W * 0.1,
+                      b + dir * L * 0.6 + perp * W * 0.4, b + perp * W * 0.5, b - dir * W * 0.4});
+    SetColor(cr, Hex(color, alpha));
+    cairo_fill(cr);
+  }
+}
+
+// A band of fire along x, fading at both ends: a deep red body around an
+// orange heart with a thin amber line.
+void FireBand(cairo_t* cr, double w, double h, uint64_t seed) {
   Rng rng(seed);
   double cy = h / 2;
+  const uint32_t layerColors[3] = {kFireDeep, kFireRed, kFireOrange};
   for (int layer = 0; layer < 3; ++layer) {
     double thick = h * (0.45 - layer * 0.12);
-    Rgb color = Mix(edge, core, layer / 2.0);
     for (int i = 0; i < 60; ++i) {
       double x = rng.Range(w * 0.04, w * 0.96);
       double t = std::sin(M_PI * x / w);  // thin at the ends
       double r = thick * (0.5 + 0.5 * t) * rng.Range(0.7, 1.1);
-      Glow(cr, {x, cy + rng.Range(-0.15, 0.15) * h * t}, r, WithAlpha(color, 0.5 + 0.15 * layer));
+      Glow(cr, {x, cy + rng.Range(-0.15, 0.15) * h * t}, r,
+           Hex(layerColors[layer], 0.35 + 0.1 * layer));
     }
   }
-  // White-hot line through the middle.
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, 0);
-  cairo_pattern_add_color_stop_rgba(g, 0.2, 1, 1, 0.9, 0.8);
-  cairo_pattern_add_color_stop_rgba(g, 0.8, 1, 1, 0.9, 0.8);
-  cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.9, 0);
-  PathEllipse(cr, {w / 2, cy}, w * 0.45, h * 0.07);
+  Rgb heart = Hex(kFireYellow);
+  cairo_pattern_add_color_stop_rgba(g, 0, heart.r, heart.g, heart.b, 0);
+  cairo_pattern_add_color_stop_rgba(g, 0.2, heart.r, heart.g, heart.b, 0.6);
+  cairo_pattern_add_color_stop_rgba(g, 0.8, heart.r, heart.g, heart.b, 0.6);
+  cairo_pattern_add_color_stop_rgba(g, 1, heart.r, heart.g, heart.b, 0);
+  PathEllipse(cr, {w / 2, cy}, w * 0.45, h * 0.06);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
@@ -55,34 +84,36 @@ void FireBand(cairo_t* cr, double w, double h, const Rgb& edge, const Rgb& core,
 
 void WriteEffectArt(Output& out) {
   const std::string d = "dat/img/eff/";
-  {  // Hit spark.
+  {  // Hit spark: a small star whose bright core (about 48 px) fades out
+     // well inside the cell, so a pile of them still lets the target show.
     Canvas c(128, 128);
-    Glow(c.cr(), {64, 64}, 60, Hex(0xffb040, 0.7));
-    Star(c.cr(), {64, 64}, 8, 10, 58, 0.2, Hex(0xffe080, 0.85));
-    Star(c.cr(), {64, 64}, 4, 8, 40, 0.0, Hex(0xffffff, 0.95));
-    Glow(c.cr(), {64, 64}, 18, Hex(0xffffff, 1.0));
+    Glow(c.cr(), {64, 64}, 44, Hex(0x803800, 0.12));
+    Star(c.cr(), {64, 64}, 8, 4, 34, 0.2, Hex(0x805020, 0.2));
+    Star(c.cr(), {64, 64}, 4, 3, 24, 0.0, Hex(0xa08860, 0.28));
+    Glow(c.cr(), {64, 64}, 24, Hex(0xd0b080, 0.45));
+    Glow(c.cr(), {64, 64}, 8, Hex(0xe0d0b0, 0.5));
     out.Png(d + "damage_eff.png", c);
   }
-  {  // Burst fragment: a ball of fire and smoke.
+  {  // Burst fragment: a ball of fire.
     Canvas c(64, 64);
     Rng rng(11);
     for (int i = 0; i < 9; ++i) {
       Point p{32 + rng.Range(-10, 10), 32 + rng.Range(-10, 10)};
-      Glow(c.cr(), p, rng.Range(12, 20), Hex(0xff6a20, 0.6));
+      Glow(c.cr(), p, rng.Range(12, 20), Hex(kFireRed, 0.45));
     }
-    Glow(c.cr(), {32, 32}, 16, Hex(0xffe070, 0.9));
-    Glow(c.cr(), {32, 32}, 7, Hex(0xffffff, 1.0));
+    Glow(c.cr(), {32, 32}, 16, Hex(kFireOrange, 0.7));
+    Glow(c.cr(), {32, 32}, 7, Hex(kFireYellow, 0.8));
     out.Png(d + "baku_eff.png", c);
   }
   {  // The Hiken beam: symmetric, since it is never mirrored.
     Canvas c(600, 120);
-    FireBand(c.cr(), 600, 120, Hex(0xff3a10), Hex(0xffe060), 21);
+    FireBand(c.cr(), 600, 120, 21);
     out.Png(d + "hiken_eff2.png", c);
   }
   {  // Ember.
     Canvas c(32, 32);
-    Glow(c.cr(), {16, 16}, 15, Hex(0xff7020, 0.9));
-    Glow(c.cr(), {16, 16}, 5, Hex(0xfff0a0, 1.0));
+    Glow(c.cr(), {16, 16}, 15, Hex(kFireRed, 0.8));
+    Glow(c.cr(), {16, 16}, 5, Hex(kFireYellow, 0.9));
     out.Png(d + "hinoko_eff.png", c);
   }
   {  // The Geyser column: fire rising from the ground line at its bottom.
@@ -94,17 +125,17 @@ void WriteEffectArt(Output& out) {
       double t = (y - 40) / 550.0;  // 0 at the top, 1 at the bottom
       double x = 100 + rng.Range(-30, 30) * (0.4 + 0.6 * t);
       double r = rng.Range(25, 45) * (0.45 + 0.55 * t);
-      Glow(cr, {x, y}, r, WithAlpha(Mix(Hex(0xff3010), Hex(0xff9a30), t), 0.35));
+      Glow(cr, {x, y}, r, WithAlpha(Mix(Hex(kFireDeep), Hex(kFireRed), t), 0.22));
     }
     for (int i = 0; i < 50; ++i) {
       double y = rng.Range(120, 590);
       double t = (y - 40) / 550.0;
       Glow(cr, {100 + rng.Range(-12, 12), y}, rng.Range(14, 24) * (0.5 + 0.5 * t),
-           Hex(0xffe890, 0.45));
+           Hex(kFireOrange, 0.25));
     }
     for (int i = 0; i < 6; ++i) {
-      DrawFlame(cr, {100 + rng.Range(-40, 40), 120 + rng.Range(-20, 60)},
-                {rng.Range(-0.2, 0.2), -1}, rng.Range(50, 110), rng.Range(20, 34), 0.7);
+      AdditiveFlame(cr, {100 + rng.Range(-40, 40), 120 + rng.Range(-20, 60)},
+                    {rng.Range(-0.2, 0.2), -1}, rng.Range(50, 110), rng.Range(20, 34), 0.6);
     }
     out.Png(d + "pg_eff.png", c);
   }

@@ -313,13 +313,12 @@ void WriteEnemyArt(Output& out) {
   out.Png(d + "zunarabi.png",
           *MakeSheet(2, 96, 96, [](cairo_t* cr, int i) { Zunarabi(cr, i == 1); }));
 
-  // The bullet: a hot pink orb, 24 px, fine for both the small and the big
-  // bullet boxes.
+  // The bullet, 24 px for both the small and the big bullet boxes: a
+  // saturated magenta core in a dark rim. Magenta is the colour of danger:
+  // nothing the heroine throws is ever that colour, and the dark rim keeps
+  // it apart from light skies and clouds while the core reads on the dark.
   Canvas bullet(24, 24);
-  Glow(bullet.cr(), {12, 12}, 12, Hex(0xff3aa0, 0.95));
-  PathCircle(bullet.cr(), {12, 12}, 5.5);
-  SetColor(bullet.cr(), Hex(0xffe0f4));
-  cairo_fill(bullet.cr());
+  DrawOrb(bullet.cr(), {12, 12}, 7.5, Hex(0xf018b8));
   out.Png(d + "enemy_bullet.png", bullet);
 }
 

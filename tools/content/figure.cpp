@@ -697,25 +697,32 @@ void DrawFlame(cairo_t* cr, Point base, Point dir, double len, double width, dou
   }
 }
 
+// Yumeli's five orbs: rose, violet, teal, blue and magenta. Her orbs are
+// bullets, so none of them is a colour of the heroine's fire.
 Rgb OrbColor(int i) {
-  static const uint32_t colors[5] = {0xff4050, 0xffd030, 0x40e070, 0x40a0ff, 0xc060ff};
+  static const uint32_t colors[5] = {0xff1e9a, 0xa028ff, 0x10c8a0, 0x4a5aff, 0xe818d0};
   return Hex(colors[((i % 5) + 5) % 5]);
 }
 
+// An orb as a danger sign: a faint halo, a dark rim, a saturated core with
+// a small highlight.
 void DrawOrb(cairo_t* cr, Point c, double r, const Rgb& color) {
-  Glow(cr, c, r * 1.9, WithAlpha(color, 0.55));
+  Glow(cr, c, r * 1.6, WithAlpha(color, 0.3));
+  PathCircle(cr, c, r + std::max(1.2, r * 0.2));
+  SetColor(cr, Darker(color, 0.82));
+  cairo_fill(cr);
   cairo_pattern_t* g =
-      cairo_pattern_create_radial(c.x - r * 0.35, c.y - r * 0.35, r * 0.1, c.x, c.y, r);
-  Rgb hi = Lighter(color, 0.75), lo = Darker(color, 0.25);
+      cairo_pattern_create_radial(c.x - r * 0.3, c.y - r * 0.3, r * 0.1, c.x, c.y, r);
+  Rgb hi = Lighter(color, 0.35), lo = Darker(color, 0.3);
   cairo_pattern_add_color_stop_rgba(g, 0, hi.r, hi.g, hi.b, 1);
-  cairo_pattern_add_color_stop_rgba(g, 0.6, color.r, color.g, color.b, 1);
+  cairo_pattern_add_color_stop_rgba(g, 0.5, color.r, color.g, color.b, 1);
   cairo_pattern_add_color_stop_rgba(g, 1, lo.r, lo.g, lo.b, 1);
   PathCircle(cr, c, r);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
-  PathEllipse(cr, c + Point{-r * 0.35, -r * 0.4}, r * 0.3, r * 0.2, -0.6);
-  SetColor(cr, Hex(0xffffff, 0.85));
+  PathEllipse(cr, c + Point{-r * 0.35, -r * 0.4}, r * 0.25, r * 0.16, -0.6);
+  SetColor(cr, Hex(0xffffff, 0.7));
   cairo_fill(cr);
 }
 

@@ -128,6 +128,14 @@ void Output::Text(const std::string& path, const std::string& bytes) {
 
 void Output::Ogg(const std::string& path, const StereoBuffer& audio, float quality) {
   std::string full = Prepare(path);
+  WriteFile(full, EncodeOgg(std::filesystem::path(path).stem().string(), audio, quality));
+}
+
+void Output::OggBytes(const std::string& path, const std::string& bytes) {
+  WriteFile(Prepare(path), bytes);
+}
+
+std::string EncodeOgg(const std::string& title, const StereoBuffer& audio, float quality) {
   const int channels = audio.right.empty() ? 1 : 2;
   vorbis_info vi;
   vorbis_info_init(&vi);
@@ -136,7 +144,7 @@ void Output::Ogg(const std::string& path, const StereoBuffer& audio, float quali
   }
   vorbis_comment vc;
   vorbis_comment_init(&vc);
-  vorbis_comment_add_tag(&vc, "TITLE", std::filesystem::path(path).stem().string().c_str());
+  vorbis_comment_add_tag(&vc, "TITLE", title.c_str());
   vorbis_dsp_state vd;
   vorbis_block vb;
   vorbis_analysis_init(&vd, &vi);
@@ -192,7 +200,7 @@ void Output::Ogg(const std::string& path, const StereoBuffer& audio, float quali
   vorbis_dsp_clear(&vd);
   vorbis_comment_clear(&vc);
   vorbis_info_clear(&vi);
-  WriteFile(full, bytes);
+  return bytes;
 }
 
 }  // namespace content

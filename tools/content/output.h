@@ -30,6 +30,8 @@ class Output {
   void Wav(const std::string& path, const std::vector<float>& samples, int rate);
   // Ogg Vorbis; quality as libvorbisenc's VBR quality (-0.1 .. 1.0).
   void Ogg(const std::string& path, const StereoBuffer& audio, float quality);
+  // An Ogg Vorbis file already encoded by EncodeOgg.
+  void OggBytes(const std::string& path, const std::string& bytes);
   // A data file written as given (text in the game's own encoding).
   void Text(const std::string& path, const std::string& bytes);
 
@@ -42,6 +44,10 @@ class Output {
   mutable std::mutex mutex_;
   std::set<std::string> written_;
 };
+
+// Ogg Vorbis in memory, with a fixed stream serial so the bytes never vary;
+// quality as libvorbisenc's VBR quality (-0.1 .. 1.0).
+std::string EncodeOgg(const std::string& title, const StereoBuffer& audio, float quality);
 
 // Every file the game names under dat/: the generator's own list, checked
 // after a run so that a family that forgets a file fails loudly.

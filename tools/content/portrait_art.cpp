@@ -2,6 +2,7 @@
 // on a clear ground, in the same palettes as the sprites.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/characters.h"
 #include "content/families.h"
@@ -41,6 +42,21 @@ struct Expression {
   double lookX = 0;
   bool blush = false, bigBlush = false, sweat = false, tears = false, stream = false, pale = false,
        vein = false, gloom = false, sparkle = false, question = false, steam = false, tired = false;
+};
+
+// What makes a character's face their own: the cut of the fringe, the cut
+// of the eyes, the face's width and chin, the brows' weight, and a mark or
+// two. Expressions change eyes, brows and mouth within these.
+enum class Bangs { Spiky, Puffy, Blunt, Swept, Curtain, Tousled };
+enum class EyeCut { Sharp, Round, Sleepy, Gentle, Cat, Calm };
+
+struct Look {
+  Bangs bangs = Bangs::Spiky;
+  EyeCut eye = EyeCut::Sharp;
+  double cheek = 1;  // face width, 1 = the base oval
+  double chin = 1;   // how far the lower face reaches, 1 = the base
+  double brow = 3.6;
+  bool cowlick = false, glasses = false, mole = false;
 };
 
 // ------------------------------------------------------------------ parts
@@ -208,31 +224,26 @@ void Body(cairo_t* cr, const Style& s) {
   }
 }
 
-void Face(cairo_t* cr, const Style& s, const Expression& e) {
+// The face's outline, widened or narrowed and its chin lengthened per look.
+void FacePath(cairo_t* cr, const Look& k) {
+  const Point base[] = {{72, 126},  {80, 88},   {130, 76},  {180, 88},  {188, 126},
+                        {180, 168}, {156, 192}, {130, 200}, {104, 192}, {80, 168}};
+  std::vector<Point> pts;
+  for (Point q : base) {
+    double x = 130 + (q.x - 130) * k.cheek;
+    double y = q.y > 126 ? 126 + (q.y - 126) * k.chin : q.y;
+    pts.push_back({x, y});
+  }
+  PathSmoothClosed(cr, pts);
+}
+
+void Face(cairo_t* cr, const Style& s, const Look& k, const Expression& e) {
   const Palette& p = s.pal;
-  PathSmoothClosed(cr, {{72, 126},
-                        {80, 88},
-                        {130, 76},
-                        {180, 88},
-                        {188, 126},
-                        {180, 168},
-                        {156, 192},
-                        {130, 200},
-                        {104, 192},
-                        {80, 168}});
+  FacePath(cr, k);
   FillStroke(cr, p.skin, p.line, kLine);
   if (e.pale) {
     cairo_save(cr);
-    PathSmoothClosed(cr, {{72, 126},
-                          {80, 88},
-                          {130, 76},
-                          {180, 88},
-                          {188, 126},
-                          {180, 168},
-                          {156, 192},
-                          {130, 200},
-                          {104, 192},
-                          {80, 168}});
+    FacePath(cr, k);
     cairo_clip(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 80, 0, 150);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.35, 0.45, 0.85, 0.55);
@@ -252,16 +263,7 @@ void Face(cairo_t* cr, const Style& s, const Expression& e) {
   }
   if (e.gloom) {
     cairo_save(cr);
-    PathSmoothClosed(cr, {{72, 126},
-                          {80, 88},
-                          {130, 76},
-                          {180, 88},
-                          {188, 126},
-                          {180, 168},
-                          {156, 192},
-                          {130, 200},
-                          {104, 192},
-                          {80, 168}});
+    FacePath(cr, k);
     cairo_clip(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 80, 0, 170);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.15, 0.1, 0.25, 0.75);
@@ -305,7 +307,8 @@ void Face(cairo_t* cr, const Style& s, const Expression& e) {
   cairo_stroke(cr);
 }
 
-void Eye(cairo_t* cr, const Style& s, const Expression& e, double side) {
+// One eye as its cut draws it, before the cut's size and slant are applied.
+void EyeShape(cairo_t* cr, const Style& s, const Look& k, const Expression& e, double side) {
   const Palette& p = s.pal;
   Point c{130 + side * 27, 142};
   PEyes kind = e.eyes;
@@ -356,7 +359,10 @@ void Eye(cairo_t* cr, const Style& s, const Expression& e, double side) {
   PathEllipse(cr, c, 14.5, 17.5);
   cairo_clip(cr);
   if (kind != PEyes::Blank) {
-    double irisR = kind == PEyes::Wide ? 7.5 : 11.5;
+    double irisR = kind == PEyes::Wide      ? 7.5
+                   : k.eye == EyeCut::Round ? 12.5
+                   : k.eye == EyeCut::Calm  ? 10
+                                            : 11.5;
     Point ic = c + Point{e.lookX * 4, kind == PEyes::Wide ? 1.0 : 3.0};
     PathEllipse(cr, ic, irisR, irisR * 1.3);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, ic.y - irisR * 1.3, 0, ic.y + irisR * 1.3);
@@ -366,9 +372,19 @@ void Eye(cairo_t* cr, const Style& s, const Expression& e, double side) {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    PathEllipse(cr, ic, irisR * 0.45, irisR * 0.6);
+    if (k.eye == EyeCut::Cat) {
+      PathEllipse(cr, ic, irisR * 0.16, irisR * 0.85);
+    } else {
+      PathEllipse(cr, ic, irisR * 0.45, irisR * 0.6);
+    }
     SetColor(cr, Darker(p.eye, 0.7));
     cairo_fill(cr);
+    if (k.eye == EyeCut::Round) {
+      // A second, large catch-light: a wide-eyed, shiny look.
+      PathCircle(cr, ic + Point{irisR * 0.35, -irisR * 0.6}, irisR * 0.22);
+      SetColor(cr, Hex(0xffffff));
+      cairo_fill(cr);
+    }
     PathCircle(cr, ic + Point{-irisR * 0.4, -irisR * 0.55}, irisR * 0.33);
     SetColor(cr, Hex(0xffffff));
     cairo_fill(cr);
@@ -387,10 +403,15 @@ void Eye(cairo_t* cr, const Style& s, const Expression& e, double side) {
     SetColor(cr, p.line);
     cairo_fill(cr);
   }
-  // Lids that cover part of the eye.
-  if (kind == PEyes::Half || kind == PEyes::Narrow) {
-    double inner = kind == PEyes::Half ? c.y - 2 : c.y + 2;
-    double outer = kind == PEyes::Half ? c.y - 2 : c.y - 10;
+  // Lids that cover part of the eye; sleepy eyes are always half hooded.
+  const bool hooded = k.eye == EyeCut::Sleepy &&
+                      (kind == PEyes::Normal || kind == PEyes::Teary || kind == PEyes::Blank);
+  const bool lidded = kind == PEyes::Half || kind == PEyes::Narrow || hooded;
+  const double lidInner = hooded ? c.y - 8 : kind == PEyes::Half ? c.y - 2 : c.y + 2;
+  const double lidOuter = hooded ? c.y - 6 : kind == PEyes::Half ? c.y - 2 : c.y - 10;
+  if (lidded) {
+    double inner = lidInner;
+    double outer = lidOuter;
     cairo_move_to(cr, c.x - side * 20, c.y - 30);
     cairo_line_to(cr, c.x + side * 20, c.y - 30);
     cairo_line_to(cr, c.x + side * 20, outer);
@@ -404,9 +425,9 @@ void Eye(cairo_t* cr, const Style& s, const Expression& e, double side) {
   SetColor(cr, WithAlpha(p.line, 0.5));
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
-  if (kind == PEyes::Half || kind == PEyes::Narrow) {
-    double inner = kind == PEyes::Half ? c.y - 2 : c.y + 2;
-    double outer = kind == PEyes::Half ? c.y - 2 : c.y - 10;
+  if (lidded) {
+    double inner = lidInner;
+    double outer = lidOuter;
     cairo_move_to(cr, c.x - side * 15, inner);
     cairo_line_to(cr, c.x + side * 15, outer);
     SetColor(cr, p.line);
@@ -415,9 +436,50 @@ void Eye(cairo_t* cr, const Style& s, const Expression& e, double side) {
   } else {
     lash(c.y - 17, kind == PEyes::Wide ? 4 : 0);
   }
+  if (k.eye == EyeCut::Calm || k.eye == EyeCut::Gentle) {
+    // A soft lower lash line.
+    cairo_move_to(cr, c.x - 9, c.y + 17);
+    cairo_curve_to(cr, c.x - 3, c.y + 19, c.x + 3, c.y + 19, c.x + side * 12, c.y + 15);
+    SetColor(cr, WithAlpha(p.line, 0.6));
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+  }
 }
 
-void Brow(cairo_t* cr, const Style& s, const Expression& e, double side) {
+// One eye in its character's cut: size and slant (outer corner up or down).
+void Eye(cairo_t* cr, const Style& s, const Look& k, const Expression& e, double side) {
+  double sx = 1, sy = 1, slant = 0.08;
+  switch (k.eye) {
+    case EyeCut::Sharp:
+      sx = 0.97, sy = 0.94, slant = 0.14;
+      break;
+    case EyeCut::Round:
+      sx = 1.1, sy = 1.1, slant = 0;
+      break;
+    case EyeCut::Sleepy:
+      sx = 1.05, sy = 0.82, slant = -0.04;
+      break;
+    case EyeCut::Gentle:
+      sx = 1.0, sy = 0.92, slant = -0.16;
+      break;
+    case EyeCut::Cat:
+      sx = 0.98, sy = 0.86, slant = 0.28;
+      break;
+    case EyeCut::Calm:
+      sx = 0.88, sy = 0.82, slant = 0.02;
+      break;
+  }
+  const Point c{130 + side * 27, 142};
+  cairo_save(cr);
+  cairo_translate(cr, c.x, c.y);
+  cairo_rotate(cr, -side * slant);
+  cairo_scale(cr, sx, sy);
+  cairo_translate(cr, -c.x, -c.y);
+  EyeShape(cr, s, k, e, side);
+  cairo_restore(cr);
+}
+
+void Brow(cairo_t* cr, const Style& s, const Look& k, const Expression& e, double side) {
   double x = 130 + side * 27, y = 112;
   double inner = 0, outer = 0;  // vertical offsets of the inner and outer ends
   switch (e.brows) {
@@ -450,7 +512,7 @@ void Brow(cairo_t* cr, const Style& s, const Expression& e, double side) {
   cairo_curve_to(cr, x - side * 4, y + inner - 3, x + side * 4, y + outer - 3, x + side * 13,
                  y + outer);
   SetColor(cr, s.pal.hairDark);
-  cairo_set_line_width(cr, 3.6);
+  cairo_set_line_width(cr, k.brow);
   cairo_stroke(cr);
 }
 
@@ -561,23 +623,101 @@ void Mouth(cairo_t* cr, const Style& s, const Expression& e) {
   }
 }
 
-void FrontHair(cairo_t* cr, const Style& s) {
+void FrontHair(cairo_t* cr, const Style& s, const Look& k) {
   const Palette& p = s.pal;
-  // Bangs: a cap over the forehead with pointed locks, and side locks.
-  std::vector<Point> bangs = {
-      {64, 150},  {62, 110},  {78, 78},   {108, 62},  {152, 62},  {182, 78},  {198, 110},
-      {196, 150}, {186, 128}, {180, 106}, {170, 122}, {160, 100}, {150, 120}, {138, 98},
-      {126, 122}, {114, 100}, {104, 124}, {94, 104},  {84, 128},  {78, 112},  {74, 132}};
+  // The crown, the same for all; then the fringe's lower edge, right to
+  // left, in the look's cut.
+  std::vector<Point> bangs = {{64, 150}, {62, 110}, {78, 78},   {108, 62},
+                              {152, 62}, {182, 78}, {198, 110}, {196, 150}};
+  double sideLength = 1;  // of the side locks
+  switch (k.bangs) {
+    case Bangs::Spiky:  // pointed locks all along
+      bangs.insert(bangs.end(), {{186, 128},
+                                 {180, 106},
+                                 {170, 122},
+                                 {160, 100},
+                                 {150, 120},
+                                 {138, 98},
+                                 {126, 122},
+                                 {114, 100},
+                                 {104, 124},
+                                 {94, 104},
+                                 {84, 128},
+                                 {78, 112},
+                                 {74, 132}});
+      break;
+    case Bangs::Puffy:  // round scallops, a soft doll's fringe
+      bangs.insert(bangs.end(), {{188, 124},
+                                 {178, 116},
+                                 {166, 120},
+                                 {152, 110},
+                                 {140, 118},
+                                 {130, 112},
+                                 {120, 118},
+                                 {108, 110},
+                                 {94, 120},
+                                 {82, 116},
+                                 {72, 124}});
+      sideLength = 0.75;
+      break;
+    case Bangs::Blunt:  // a straight cut across the brow
+      bangs.insert(
+          bangs.end(),
+          {{190, 118}, {184, 114}, {160, 113}, {130, 113}, {100, 113}, {76, 114}, {70, 118}});
+      sideLength = 1.25;
+      break;
+    case Bangs::Swept:  // swept across from her left, one long lock over the brow
+      bangs.insert(bangs.end(), {{192, 100},
+                                 {178, 94},
+                                 {164, 100},
+                                 {150, 98},
+                                 {134, 106},
+                                 {116, 114},
+                                 {98, 124},
+                                 {84, 134},
+                                 {74, 142}});
+      break;
+    case Bangs::Curtain:  // parted in the middle, falling away to both sides
+      bangs.insert(bangs.end(), {{188, 128},
+                                 {176, 112},
+                                 {160, 98},
+                                 {142, 86},
+                                 {130, 92},
+                                 {118, 86},
+                                 {100, 98},
+                                 {84, 112},
+                                 {72, 128}});
+      sideLength = 1.15;
+      break;
+    case Bangs::Tousled:  // short and messy, the forehead showing
+      bangs.insert(bangs.end(), {{186, 106},
+                                 {174, 96},
+                                 {164, 108},
+                                 {150, 90},
+                                 {138, 102},
+                                 {122, 88},
+                                 {108, 104},
+                                 {94, 92},
+                                 {80, 108}});
+      sideLength = 0.65;
+      break;
+  }
   PathSmoothClosed(cr, bangs);
   FillStroke(cr, p.hair, p.line, kLine);
   for (double side : {-1.0, 1.0}) {
     double x = 130 + side * 64;
+    auto down = [&](double y) { return 112 + (y - 112) * sideLength; };
     PathSmoothClosed(cr, {{x, 112},
-                          {x + side * 6, 150},
-                          {x + side * 2, 192},
-                          {x - side * 8, 206},
-                          {x - side * 12, 170},
-                          {x - side * 10, 130}});
+                          {x + side * 6, down(150)},
+                          {x + side * 2, down(192)},
+                          {x - side * 8, down(206)},
+                          {x - side * 12, down(170)},
+                          {x - side * 10, down(130)}});
+    FillStroke(cr, p.hair, p.line, kLine);
+  }
+  if (k.cowlick) {
+    // A lock that will not lie down.
+    PathSmoothClosed(cr, {{122, 66}, {128, 40}, {146, 26}, {140, 42}, {136, 66}});
     FillStroke(cr, p.hair, p.line, kLine);
   }
   // Shine.
@@ -635,6 +775,36 @@ void Hat(cairo_t* cr, const Style& s) {
   }
 }
 
+// Marks of the look drawn over the face: glasses, a beauty mark.
+void Accessories(cairo_t* cr, const Style& s, const Look& k) {
+  if (k.mole) {
+    PathCircle(cr, {158, 172 + 8 * (k.chin - 1)}, 1.8);
+    SetColor(cr, Darker(s.pal.skin, 0.6));
+    cairo_fill(cr);
+  }
+  if (k.glasses) {
+    for (double side : {-1.0, 1.0}) {
+      PathRoundRect(cr, 130 + side * 27 - 20, 124, 40, 34, 10);
+      SetColor(cr, Hex(0xd8f0ff, 0.18));
+      cairo_fill_preserve(cr);
+      SetColor(cr, Hex(0x6a3a5a));
+      cairo_set_line_width(cr, 2.6);
+      cairo_stroke(cr);
+      // A glint on the lens.
+      cairo_move_to(cr, 130 + side * 27 + 6, 130);
+      cairo_line_to(cr, 130 + side * 27 + 13, 137);
+      SetColor(cr, Hex(0xffffff, 0.8));
+      cairo_set_line_width(cr, 2);
+      cairo_stroke(cr);
+    }
+    cairo_move_to(cr, 123, 138);
+    cairo_curve_to(cr, 127, 134, 133, 134, 137, 138);
+    SetColor(cr, Hex(0x6a3a5a));
+    cairo_set_line_width(cr, 2.4);
+    cairo_stroke(cr);
+  }
+}
+
 void Extras(cairo_t* cr, const Style& s, const Expression& e) {
   const Rgb drop = Hex(0x9ad8ff);
   if (e.sweat) {
@@ -660,21 +830,29 @@ void Extras(cairo_t* cr, const Style& s, const Expression& e) {
     }
   }
   if (e.vein) {
-    Point v{184, 82};
-    SetColor(cr, Hex(0xe02030));
-    cairo_set_line_width(cr, 3.5);
-    for (int q = 0; q < 4; ++q) {
-      double a = q * M_PI / 2 + M_PI / 4;
-      Point d{std::cos(a), std::sin(a)};
-      Point n{-d.y, d.x};
-      cairo_move_to(cr, v.x + d.x * 4 + n.x * 6, v.y + d.y * 4 + n.y * 6);
-      cairo_curve_to(cr, v.x + d.x * 10, v.y + d.y * 10, v.x + d.x * 10, v.y + d.y * 10,
-                     v.x + d.x * 4 - n.x * 6, v.y + d.y * 4 - n.y * 6);
+    // The anger mark on the temple, clear of any bow or hat band: four
+    // arcs bowed in toward their middle, gaps along the axes.
+    Point v{82, 104};
+    for (int layer = 0; layer < 2; ++layer) {
+      SetColor(cr, layer ? Hex(0xe02030) : Hex(0xffffff, 0.9));
+      cairo_set_line_width(cr, layer ? 3.2 : 6.5);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      for (int q = 0; q < 4; ++q) {
+        double a = q * M_PI / 2 + M_PI / 4;
+        Point d{std::cos(a), std::sin(a)};
+        Point n{-d.y, d.x};
+        Point from = v + d * 11 + n * 7, to = v + d * 11 - n * 7, pull = v + d * 4;
+        cairo_move_to(cr, from.x, from.y);
+        cairo_curve_to(cr, pull.x, pull.y, pull.x, pull.y, to.x, to.y);
+      }
+      cairo_stroke(cr);
     }
-    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   }
   if (e.sparkle) {
-    for (Point c : {Point{214, 60}, Point{40, 96}, Point{226, 140}}) {
+    // Close around the head, so nothing behind the portrait seems to share
+    // them.
+    for (Point c : {Point{200, 62}, Point{58, 92}, Point{206, 134}}) {
       std::vector<Point> star;
       for (int i = 0; i < 8; ++i) {
         double r = i % 2 ? 2.5 : 10, a = i * M_PI / 4;
@@ -704,20 +882,25 @@ void Extras(cairo_t* cr, const Style& s, const Expression& e) {
   }
 }
 
-void Portrait(Output& out, const std::string& path, const Style& s, const Expression& e) {
+void Portrait(Output& out, const std::string& path, const Style& s, const Look& k,
+              const Expression& e) {
   Canvas c(kW, kH);
   cairo_t* cr = c.cr();
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  // A soft shade behind the bust: whatever stands on the stage behind the
+  // portrait sinks back instead of seeming part of it.
+  Glow(cr, {130, 190}, 128, WithAlpha(Darker(s.pal.hairDark, 0.5), 0.45), 0.6);
   Ears(cr, s, false);
   BackHair(cr, s);
   Body(cr, s);
-  Face(cr, s, e);
-  Eye(cr, s, e, -1);
-  Eye(cr, s, e, 1);
-  Brow(cr, s, e, -1);
-  Brow(cr, s, e, 1);
+  Face(cr, s, k, e);
+  Eye(cr, s, k, e, -1);
+  Eye(cr, s, k, e, 1);
+  Brow(cr, s, k, e, -1);
+  Brow(cr, s, k, e, 1);
   Mouth(cr, s, e);
-  FrontHair(cr, s);
+  Accessories(cr, s, k);
+  FrontHair(cr, s, k);
   Ears(cr, s, true);
   Hat(cr, s);
   Extras(cr, s, e);
@@ -745,16 +928,17 @@ void WritePortraitArt(Output& out) {
     const char* file;
     Expression e;
   };
-  auto write = [&](const std::string& who, const Style& s, std::initializer_list<Entry> list) {
+  auto write = [&](const std::string& who, const Style& s, const Look& k,
+                   std::initializer_list<Entry> list) {
     for (const Entry& entry : list) {
-      Portrait(out, "dat/img/adv/" + who + "/" + who + "_" + entry.file + ".png", s, entry.e);
+      Portrait(out, "dat/img/adv/" + who + "/" + who + "_" + entry.file + ".png", s, k, entry.e);
     }
   };
   using E = PEyes;
   using B = Brows;
   using M = PMouth;
   write(
-      "pelune", PeluneStyle(),
+      "pelune", PeluneStyle(), Look{Bangs::Spiky, EyeCut::Sharp, 1.0, 1.0, 4.0, true, false, false},
       {
           {"muhyoujou", X(E::Normal, B::Neutral, M::Line)},
           {"gimon", With(X(E::Normal, B::Skeptic, M::Sigh),
@@ -782,6 +966,7 @@ void WritePortraitArt(Output& out) {
                           })},
       });
   write("pomi", PomiStyle(),
+        Look{Bangs::Puffy, EyeCut::Round, 1.08, 0.86, 3.0, false, false, false},
         {
             {"takuramiwarai", With(X(E::Half, B::Angry, M::Cat),
                                    [](Expression& e) {
@@ -817,6 +1002,7 @@ void WritePortraitArt(Output& out) {
         });
   write(
       "sarune", SaruneStyle(),
+      Look{Bangs::Blunt, EyeCut::Sleepy, 0.92, 1.1, 2.4, false, false, false},
       {
           {"muhyoujou", X(E::Half, B::Neutral, M::Line)},
           {"mikudashi",
@@ -837,6 +1023,7 @@ void WritePortraitArt(Output& out) {
       });
   write(
       "olvade", OlvadeStyle(),
+      Look{Bangs::Swept, EyeCut::Gentle, 0.96, 1.06, 2.8, false, true, false},
       {
           {"konwaku", With(X(E::Normal, B::Worried, M::Wavy),
                            [](Expression& e) {
@@ -852,6 +1039,7 @@ void WritePortraitArt(Output& out) {
                             })},
       });
   write("yumeli", YumeliStyle(),
+        Look{Bangs::Curtain, EyeCut::Cat, 0.95, 1.12, 2.6, false, false, true},
         {
             {"mikudasiwarai",
              With(X(E::Half, B::Skeptic, M::Grin), [](Expression& e) { e.lookX = 0.5; })},
@@ -872,6 +1060,7 @@ void WritePortraitArt(Output& out) {
             {"muhyoujou", X(E::Normal, B::Neutral, M::Line)},
         });
   write("zephine", ZephineStyle(),
+        Look{Bangs::Tousled, EyeCut::Calm, 1.0, 1.0, 3.4, false, false, false},
         {
             {"akire", With(X(E::Half, B::Flat, M::Sigh), [](Expression& e) { e.sweat = true; })},
             {"yorokobi", With(X(E::Happy, B::Raised, M::Grin),

@@ -209,9 +209,10 @@ void WriteShooterArt(Output& out) {
           *MakeSheet(4, 96, 96, [](cairo_t* cr, int i) { ShipCell(cr, i, -0.35); }));
   out.Png(ch + "pelu_fly_sita.png",
           *MakeSheet(4, 96, 96, [](cairo_t* cr, int i) { ShipCell(cr, i, 0.35); }));
-  {  // Small shot: a fire bolt pointing left.
+  {  // Small shot: a slim fire bolt pointing left, small and not too
+     // bright, since a hundred of them fly at once in front of the ship.
     Canvas c(28, 16);
-    DrawFlame(c.cr(), {24, 8}, {-1, 0}, 22, 11);
+    DrawFlame(c.cr(), {21, 8}, {-1, 0}, 15, 6, 0.7);
     out.Png(ch + "ch_bullet0.png", c);
     // Big shot: a fireball with its tail to the right.
     Canvas big(96, 88);

@@ -1,7 +1,11 @@
-// The 31 sound effects, each synthesised from a short recipe.
+// The 31 sound effects, each synthesised from a short recipe and then
+// finished the same way: no DC, levelled for its slot's volume against the
+// music, band-limited enough that no sample jumps by half the scale, and
+// faded in and out.
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "content/families.h"
@@ -46,7 +50,7 @@ std::vector<float> Blip(double len, double f0, double f1, double duty, double de
   Phase ph;
   return Render(len, [=, &ph](double t) mutable {
     double f = f0 * std::pow(f1 / f0, t / len);
-    return Square(ph.Step(f), duty) * Env(t, 0.003, decay) * 0.6;
+    return PulseBL(ph.Step(f), f / kRate, duty) * Env(t, 0.003, decay) * 0.6;
   });
 }
 
@@ -107,7 +111,9 @@ std::vector<float> Laser(double len, double f0, double f1, double wobble) {
   Phase ph;
   return Render(len, [=, &ph](double t) mutable {
     double f = f0 * std::pow(f1 / f0, t / len) * (1 + wobble * Sine(t * 40));
-    return (Square(ph.Step(f), 0.3) * 0.5 + Saw(ph.p * 1.005) * 0.3) * Env(t, 0.002, len * 0.4);
+    double dt = f / kRate;
+    return (PulseBL(ph.Step(f), dt, 0.3) * 0.5 + SawBL(ph.p * 1.005, dt * 1.005) * 0.3) *
+           Env(t, 0.002, len * 0.4);
   });
 }
 
@@ -118,12 +124,114 @@ std::vector<float> Mix(std::vector<float> a, const std::vector<float>& b, double
   return a;
 }
 
+// Loudness of an effect at its slot volume, in dB RMS: about the music's
+// at the game's music volume (music.cpp), so a hit is heard over it.
+constexpr double kEffectGameDb = -27;
+
+// The knee the levelling rounds peaks off with: linear below 0.6, never
+// above 0.95.
+double SoftClip(double x) {
+  double a = std::fabs(x);
+  return a <= 0.6 ? x : std::copysign(0.6 + 0.35 * std::tanh((a - 0.6) / 0.35), x);
+}
+
+double RmsOf(const std::vector<float>& v) {
+  double e = 0;
+  for (float s : v) e += double(s) * s;
+  return v.empty() ? 0 : std::sqrt(e / double(v.size()));
+}
+
+double MaxStep(const std::vector<float>& v) {
+  double m = 0;
+  for (size_t i = 1; i < v.size(); ++i) m = std::max(m, double(std::fabs(v[i] - v[i - 1])));
+  return m;
+}
+
+// Levels, band-limits, fades and centres one effect for a slot of the game
+// volume `volume` (0..255, heard as an amplitude of sqrt(volume / 255)).
+std::vector<float> Finish(const std::vector<float>& raw, int volume) {
+  // Below 20 Hz nothing is heard; it would only push the wave off centre.
+  std::vector<float> base(raw.size());
+  {
+    HighPass hp;
+    for (size_t i = 0; i < raw.size(); ++i) base[i] = float(hp.Run(raw[i], 20));
+  }
+  std::vector<float> y;
+  // A quiet slot needs a dense sound; driving it into the knee sharpens its
+  // edges, so first the highs are rounded off, and only if that is not
+  // enough the sound settles for being a little quieter.
+  for (double trim = 0; trim <= 4; trim += 1) {
+    const double target =
+        std::pow(10.0, (kEffectGameDb - trim - 10 * std::log10(volume / 255.0)) / 20);
+    for (double cutoff : {0.0, 12000.0, 9000.0, 7000.0, 5000.0, 3500.0, 2500.0, 1800.0}) {
+      std::vector<float> w = base;
+      if (cutoff > 0) {
+        LowPass a, b;
+        for (float& s : w) s = float(b.Run(a.Run(s, cutoff), cutoff));
+      }
+      double peak = 0;
+      for (float s : w) peak = std::max(peak, double(std::fabs(s)));
+      if (peak <= 0) return w;
+      // The gain that brings the rounded-off sound to the target loudness,
+      // with at most 14 dB driven into the knee.
+      auto level = [&](double g) {
+        std::vector<float> o(w.size());
+        for (size_t i = 0; i < w.size(); ++i) o[i] = float(SoftClip(w[i] * g));
+        return o;
+      };
+      double lo = 0, hi = 0.6 / peak * 5;
+      if (RmsOf(level(hi)) > target) {
+        for (int k = 0; k < 24; ++k) {
+          double mid = (lo + hi) / 2;
+          (RmsOf(level(mid)) < target ? lo : hi) = mid;
+        }
+      }
+      y = level(hi);
+      // Fade in over 1 ms and out over the last 15 ms (raised cosine).
+      const size_t in = std::min<size_t>(y.size() / 4, 44);
+      const size_t out = std::min<size_t>(y.size() / 3, 662);
+      for (size_t i = 0; i < in; ++i) {
+        y[i] *= float(0.5 - 0.5 * std::cos(M_PI * double(i) / double(in)));
+      }
+      for (size_t i = 0; i < out; ++i) {
+        y[y.size() - 1 - i] *= float(0.5 - 0.5 * std::cos(M_PI * double(i) / double(out)));
+      }
+      // Take out what is left of the mean with a smooth hump, zero at both
+      // ends, so neither the fades nor the edges move.
+      double sum = 0, hump = 0;
+      for (float s : y) sum += s;
+      std::vector<double> window(y.size());
+      for (size_t i = 0; i < y.size(); ++i) {
+        window[i] = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(y.size() - 1));
+        hump += window[i];
+      }
+      for (size_t i = 0; i < y.size(); ++i) y[i] -= float(sum / hump * window[i]);
+      if (MaxStep(y) <= 0.45) return y;
+    }
+  }
+  return y;
+}
+
 }  // namespace
 
 void WriteSounds(Output& out) {
   const std::string se = "dat/se/";
+  // The slot volumes the game sets for each file.
+  const std::map<std::string, int> volumes = {
+      {"pelune/attack.wav", 8},         {"pelune/hiken.wav", 16},      {"pelune/geyser.wav", 128},
+      {"pelune/jump.wav", 16},          {"pelune/dash.wav", 2},        {"pelune/damage.wav", 32},
+      {"pelune/death.wav", 128},        {"e_damage.wav", 32},          {"enemy/death.wav", 32},
+      {"vantre_shot.wav", 2},           {"boss/death.wav", 48},        {"button_kettei.wav", 32},
+      {"button_sentaku.wav", 32},       {"kyotu/dageki1.wav", 32},     {"kyotu/dageki2.wav", 32},
+      {"kyotu/fire_dam.wav", 32},       {"enemy/shot.wav", 16},        {"stg_pelune/shot.wav", 8},
+      {"stg_pelune/tame_shot.wav", 16}, {"stg_pelune/tame.wav", 8},    {"pomi/jump.wav", 16},
+      {"pomi/ninjin.wav", 16},          {"pomi/kiduti.wav", 16},       {"olvade/kusuri.wav", 32},
+      {"olvade/tyuusha_hi.wav", 32},    {"olvade/tyuusha_lo.wav", 32}, {"sarune/fly.wav", 32},
+      {"sarune/ninjin2.wav", 32},       {"sarune/optic3.wav", 64},     {"yumeli/tama_sho.wav", 32},
+      {"yumeli/tama_dai.wav", 32},
+  };
   auto wav = [&](const std::string& path, const std::vector<float>& v) {
-    out.Wav(se + path, v, kRate);
+    out.Wav(se + path, Finish(v, volumes.at(path)), kRate);
   };
 
   // The player.
@@ -158,8 +266,8 @@ void WriteSounds(Output& out) {
     Phase ph;
     wav("stg_pelune/tame.wav", Render(0.45, [&ph](double t) {
           double f = 200 + 900 * t / 0.45;
-          return (Triangle(ph.Step(f)) + 0.3 * Square(ph.p * 2, 0.5)) * Env(t, 0.05, 0.3) *
-                 (0.7 + 0.3 * Sine(t * 30));
+          return (Triangle(ph.Step(f)) + 0.3 * PulseBL(ph.p * 2, 2 * f / kRate)) *
+                 Env(t, 0.05, 0.3) * (0.7 + 0.3 * Sine(t * 30));
         }));
   }
   // Pomi.
@@ -220,7 +328,8 @@ void WriteSounds(Output& out) {
     Phase a, b;
     wav("sarune/optic3.wav", Render(1.6, [&a, &b](double t) {
           double charge = t < 0.35 ? Sine(a.Step(300 + 2500 * t)) * t / 0.35 : 0;
-          double beam = t >= 0.3 ? (Saw(b.Step(110)) * 0.5 + Square(b.p * 4.01, 0.5) * 0.25) *
+          double beam = t >= 0.3 ? (SawBL(b.Step(110), 110.0 / kRate) * 0.5 +
+                                    PulseBL(b.p * 4.01, 441.0 / kRate) * 0.25) *
                                        (0.8 + 0.2 * Sine(t * 18)) * Env(t - 0.3, 0.02, 0.7)
                                  : 0;
           return charge * 0.6 + beam;

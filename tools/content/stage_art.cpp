@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/families.h"
 #include "content/rng.h"
@@ -43,6 +44,18 @@ void Earth(cairo_t* cr) {
     }
     SetColor(cr, WithAlpha(c, 0.8));
     cairo_fill(cr);
+  }
+  // Layers of rock in the earth, wavy lines that wrap at the tile's sides:
+  // where a column ends at a pit they read as the strata of a cliff.
+  for (int band = 0; band < 2; ++band) {
+    double y0 = 24 + band * 40;
+    cairo_move_to(cr, 0, y0);
+    for (int x = 0; x <= kTile; x += 4) {
+      cairo_line_to(cr, x, y0 + 2.5 * std::sin(2 * M_PI * x / kTile * (band + 1)));
+    }
+    SetColor(cr, Hex(0x4a2c18, 0.35));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
   }
 }
 
@@ -149,28 +162,74 @@ void WriteStageArt(Output& out) {
     Rng rng(3);
     for (int i = 0; i < 16; ++i)
       Cloud(cr, {rng.Range(0, w), rng.Range(40, 260)}, rng.Range(0.7, 1.6));
-    Mountains(cr, w, 380, 180, Hex(0x8aa8d8), 13, 120);
-    Mountains(cr, w, 440, 140, Hex(0x6a90b8), 17, 80);
+    Mountains(cr, w, 330, 170, Hex(0x8aa8d8), 13, 120);
+    Mountains(cr, w, 362, 120, Hex(0x6a90b8), 17, 80);
     // A distant castle on one of the ridges.
     for (int i = 0; i < 4; ++i) {
-      double x = 1500 + i * 26, top = 300.0 - (i % 2) * 30;
+      double x = 1500 + i * 26, top = 240.0 - (i % 2) * 30;
       cairo_rectangle(cr, x, top, 18, 140);
       PathPolygon(cr, {{x - 3, top}, {x + 9, top - 30}, {x + 21, top}});
     }
     SetColor(cr, Hex(0x5a7aa8));
     cairo_fill(cr);
-    // Rolling hills and a line of trees in front.
-    Mountains(cr, w, 520, 70, Hex(0x6ab060), 19, 60);
+    // Rolling hills and a line of trees on the far side of the ravine.
+    Mountains(cr, w, 374, 36, Hex(0x6ab060), 19, 60);
     for (double x = 10; x < w; x += rng.Range(30, 70)) {
-      Tree(cr, {x, 540 + rng.Range(-10, 10)}, rng.Range(60, 110), Hex(0x3a8a48));
+      Tree(cr, {x, 382 + rng.Range(-6, 4)}, rng.Range(40, 70), Hex(0x3a8a48));
     }
-    cairo_rectangle(cr, 0, 540, w, h - 540);
-    SetColor(cr, Hex(0x4a9a50));
-    cairo_fill(cr);
-    for (int i = 0; i < 240; ++i) {
-      PathCircle(cr, {rng.Range(0, w), rng.Range(550, h)}, rng.Range(1, 2.5));
-      SetColor(cr, rng.Chance(0.5) ? Hex(0xffffff, 0.8) : Hex(0xffe060, 0.8));
+    // The ravine: the far cliff's grassy lip, then its rock face dropping
+    // into the dark. Whatever shows through a pit is this drop, never a
+    // floor.
+    {
+      Rng edge(23);
+      std::vector<Point> lip;
+      for (double x = -20; x <= w + 20; x += 24) lip.push_back({x, 386 + edge.Range(-4, 4)});
+      auto face = [&](double dy) {
+        cairo_move_to(cr, lip.front().x, lip.front().y + dy);
+        for (const Point& p : lip) cairo_line_to(cr, p.x, p.y + dy);
+        cairo_line_to(cr, w + 20, h + 10);
+        cairo_line_to(cr, -20, h + 10);
+        cairo_close_path(cr);
+      };
+      face(0);
+      SetColor(cr, Hex(0x3f8a44));
       cairo_fill(cr);
+      face(7);
+      cairo_pattern_t* rock = cairo_pattern_create_linear(0, 384, 0, h);
+      cairo_pattern_add_color_stop_rgb(rock, 0, 0.36, 0.30, 0.27);
+      cairo_pattern_add_color_stop_rgb(rock, 0.2, 0.15, 0.12, 0.12);
+      cairo_pattern_add_color_stop_rgb(rock, 0.45, 0.04, 0.035, 0.05);
+      cairo_pattern_add_color_stop_rgb(rock, 1, 0.015, 0.015, 0.025);
+      cairo_set_source(cr, rock);
+      cairo_fill(cr);
+      cairo_pattern_destroy(rock);
+      // Strata and cracks in the rock, fading with the light.
+      for (int i = 0; i < 90; ++i) {
+        double x = edge.Range(0, w), y = edge.Range(396, 470);
+        double fade = 1 - (y - 394) / 80;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + edge.Range(30, 90), y + edge.Range(-3, 3));
+        SetColor(cr, Hex(0x0c0808, 0.5 * fade));
+        cairo_set_line_width(cr, edge.Range(1, 2.5));
+        cairo_stroke(cr);
+      }
+      for (int i = 0; i < 60; ++i) {
+        double x = edge.Range(0, w), y = edge.Range(394, 430);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + edge.Range(-4, 4), y + edge.Range(15, 45));
+        SetColor(cr, Hex(0x0a0606, 0.45));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+      }
+      // A cold mist hanging in the drop.
+      cairo_pattern_t* mist = cairo_pattern_create_linear(0, 420, 0, 480);
+      cairo_pattern_add_color_stop_rgba(mist, 0, 0.45, 0.5, 0.6, 0);
+      cairo_pattern_add_color_stop_rgba(mist, 0.5, 0.45, 0.5, 0.6, 0.12);
+      cairo_pattern_add_color_stop_rgba(mist, 1, 0.45, 0.5, 0.6, 0);
+      cairo_rectangle(cr, 0, 420, w, 60);
+      cairo_set_source(cr, mist);
+      cairo_fill(cr);
+      cairo_pattern_destroy(mist);
     }
     out.Jpeg("dat/img/stage1/back.jpg", c, 90);
   }

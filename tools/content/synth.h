@@ -23,6 +23,36 @@ inline double Triangle(double phase) {
   double f = phase - std::floor(phase);
   return f < 0.5 ? 4 * f - 1 : 3 - 4 * f;
 }
+
+// Band-limited versions (polyBLEP): `dt` is the phase step per sample
+// (hz / rate). The jumps of the naive waveforms are smoothed over two
+// samples, which keeps aliasing and sample-to-sample clicks down.
+inline double PolyBlep(double f, double dt) {
+  if (dt <= 0) return 0;
+  if (f < dt) {
+    f /= dt;
+    return f + f - f * f - 1;
+  }
+  if (f > 1 - dt) {
+    f = (f - 1) / dt;
+    return f * f + f + f + 1;
+  }
+  return 0;
+}
+inline double SawBL(double phase, double dt) {
+  double f = phase - std::floor(phase);
+  return 2 * f - 1 - PolyBlep(f, dt);
+}
+// A pulse of the given duty with its DC removed (a 25% pulse would
+// otherwise sit at -0.5 on average).
+inline double PulseBL(double phase, double dt, double duty = 0.5) {
+  double f = phase - std::floor(phase);
+  double v = f < duty ? 1.0 : -1.0;
+  v += PolyBlep(f, dt);
+  double g = f + 1 - duty;
+  v -= PolyBlep(g - std::floor(g), dt);
+  return v - (2 * duty - 1);
+}
 inline double NoteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 // White noise from a fixed seed.
