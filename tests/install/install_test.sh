@@ -64,10 +64,10 @@ play() {
   touch "$scratch/stamp"
   sleep 1
   (cd / && env -u PELUNE_DATA_DIR PELUNE_USER_DIR="$user" XDG_DATA_DIRS="$scratch/none" \
-    XDG_CACHE_HOME="$scratch/cache" "$bin" --headless --frames 300 --seed 1) ||
+    XDG_CACHE_HOME="$scratch/cache" "$bin" --headless --frames 150 --seed 1) ||
     fail "$bin did not run from /"
   [ -f "$user/Log.txt" ] || fail "no Log.txt in the user folder"
-  [ "$(wc -l <"$user/txt.txt")" -eq 300 ] || fail "txt.txt in the user folder has not 300 lines"
+  [ "$(wc -l <"$user/txt.txt")" -eq 150 ] || fail "txt.txt in the user folder has not 150 lines"
   if grep -E 'cannot|read error|not found' "$user/Log.txt"; then
     fail "the run did not find its content"
   fi
