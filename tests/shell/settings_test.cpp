@@ -305,4 +305,27 @@ TEST_F(SettingsTest, ScreenshotNamesCarryTheTimeAndNeverOverwrite) {
   EXPECT_NE(ScreenshotPath(dir_.string(), moment + 1), base + "-4.png");
 }
 
+TEST_F(SettingsTest, TheScreenshotKeySavesTheFrameIntoTheUserFolderAndLogsIt) {
+  ScreenshotFolder = (dir_ / "user/screenshots").string();
+  const int key = PlayerSettings().values.screenshotKey;
+  KeyCount[key] = 2;  // held from the frame before: nothing
+  RunUserFrameWork();
+  EXPECT_FALSE(fs::exists(ScreenshotFolder));
+  for (int shot = 1; shot <= 2; ++shot) {
+    KeyCount[key] = 1;
+    RunUserFrameWork();
+  }
+  KeyCount[key] = 0;
+  std::vector<fs::path> shots;
+  for (const auto& entry : fs::directory_iterator(ScreenshotFolder)) shots.push_back(entry.path());
+  ScreenshotFolder.clear();
+  ASSERT_EQ(shots.size(), 2u) << "a second shot in the same second gets a name of its own";
+  const std::string log = LogText();
+  for (const fs::path& shot : shots) {
+    EXPECT_EQ(shot.extension(), ".png");
+    EXPECT_GT(fs::file_size(shot), 0u);
+    EXPECT_NE(log.find(shot.string()), std::string::npos) << log;
+  }
+}
+
 }  // namespace
