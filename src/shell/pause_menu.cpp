@@ -134,8 +134,6 @@ void PauseMenuPlay(int resumeScene) {
   PausePlayCursor = 0;
 }
 
-// In the pause scenes the menu runs first, so a choice and the pause key in
-// one frame apply the choice and then still go back to the paused scene.
 void CheckPause() {
   // Taken every frame, so that a focus lost while pausing was off or in
   // another scene does not pause later.
@@ -143,8 +141,10 @@ void CheckPause() {
   CheckPauseWithFocus(focusLost && PauseOnFocusLoss);
 }
 
-// A lost focus pauses the four scenes the pause key pauses, as the key
-// would; it never leaves a pause.
+// In the pause scenes the menu runs first, so a choice and the pause key in
+// one frame apply the choice and then still go back to the paused scene. A
+// lost focus pauses the four scenes the pause key pauses, as the key would;
+// it never leaves a pause.
 void CheckPauseWithFocus(bool focusLost) {
   const bool pausePressed = ButtonPressed(ButtonPause);
   const bool pause = pausePressed || focusLost;
