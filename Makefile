@@ -1,13 +1,17 @@
-# The two commands of the README:
-#   make play   install what is missing, build, make the content, start the game
-#   make test   install what is missing, build, run every test
+# The commands of the README:
+#   make play     install what is missing, build, make the content, start the game
+#   make test     install what is missing, build, run every test
+#   make install  install the game (PREFIX, default /usr/local; DESTDIR works too)
+#   make package  build a Debian package of the game into the build folder
 BUILD ?= build
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build content sanitize-test fuzz bench format clean
+PREFIX ?= /usr/local
+
+.PHONY: play test deps build content sanitize-test fuzz bench format clean install package
 
 play: deps build
 	cd $(BUILD)/content && ../pelune
@@ -17,6 +21,14 @@ test: deps build
 
 deps:
 	@bash scripts/install-deps.sh
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The package's library dependencies are computed by dpkg-shlibdeps.
+package: deps build
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/*.deb
 
 $(BUILD)/build.ninja:
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -14,6 +14,7 @@
 
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/preferences.h"
 
 namespace platform {
 namespace internal {
@@ -43,6 +44,25 @@ using internal::core;
 
 Uint64 g_startCounter = 0;
 bool g_clockStarted = false;
+
+// The player's settings and the window events the game is told about.
+bool g_integerScaling = false;
+int g_windowScale = 1;
+std::string g_mappingFile;
+bool g_focusLost = false;
+bool g_screenModeChanged = false;
+
+void LoadControllerMappings() {
+  if (g_mappingFile.empty()) return;
+  SDL_RWops* file = SDL_RWFromFile(g_mappingFile.c_str(), "rb");
+  if (file == nullptr) return;
+  const int added = SDL_GameControllerAddMappingsFromRW(file, 1);
+  if (added < 0) {
+    WriteLog("cannot read %s: %s\n", g_mappingFile.c_str(), SDL_GetError());
+  } else {
+    WriteLog("%d controller mappings from %s\n", added, g_mappingFile.c_str());
+  }
+}
 
 void StartClock() {
   g_startCounter = SDL_GetPerformanceCounter();
@@ -178,6 +198,7 @@ int StartWindowBackend() {
     WriteLog("SDL_Init failed: %s\n", SDL_GetError());
     return -1;
   }
+  LoadControllerMappings();
   if (!StartVideo()) {
     const char* driver = SDL_GetCurrentVideoDriver();
     WriteLog("no display (video driver %s: %s)\n", driver != nullptr ? driver : "none",
@@ -188,7 +209,7 @@ int StartWindowBackend() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!c.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   c.window = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kScreenWidth, kScreenHeight, flags);
+                              kScreenWidth * g_windowScale, kScreenHeight * g_windowScale, flags);
   if (c.window == nullptr) {
     WriteLog("SDL_CreateWindow failed: %s\n", SDL_GetError());
     SDL_Quit();
@@ -246,6 +267,7 @@ void ToggleFullScreen() {
   if (c.window == nullptr) return;
   c.windowed = !c.windowed;
   SDL_SetWindowFullscreen(c.window, c.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  g_screenModeChanged = true;
 }
 
 bool MessageBoxPossible() {
@@ -329,6 +351,25 @@ int EndPlatform() {
 
 bool PlatformRunning() { return core().running; }
 
+void SetControllerMappingFile(const std::string& path) { g_mappingFile = path; }
+
+void SetIntegerScaling(bool on) { g_integerScaling = on; }
+
+void SetWindowScale(int scale) { g_windowScale = std::clamp(scale, 1, 8); }
+
+bool TakeFocusLoss() {
+  const bool lost = g_focusLost;
+  g_focusLost = false;
+  return lost;
+}
+
+bool TakeScreenModeChange(bool* windowed) {
+  const bool changed = g_screenModeChanged;
+  g_screenModeChanged = false;
+  if (changed && windowed != nullptr) *windowed = core().windowed;
+  return changed;
+}
+
 int ProcessMessages() {
   internal::Core& c = core();
   if (!c.running) return -1;
@@ -340,6 +381,7 @@ int ProcessMessages() {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) c.quitRequested = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) g_focusLost = true;
         break;
       case SDL_KEYDOWN:
         if (event.key.repeat == 0 && (event.key.keysym.mod & KMOD_ALT) != 0 &&
@@ -399,6 +441,7 @@ int PresentFrame() {
     // Whole scales keep the pixels sharp; anything else is smoothed so the
     // uneven pixel sizes do not shimmer.
     double whole = std::floor(scale);
+    if (g_integerScaling && whole >= 1.0) scale = whole;
     bool sharp = whole >= 1.0 && scale - whole < 1e-9;
     int w = static_cast<int>(std::lround(kScreenWidth * scale));
     int h = static_cast<int>(std::lround(kScreenHeight * scale));

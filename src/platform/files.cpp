@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/folders.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -31,7 +32,7 @@ bool g_logStartedThisRun = false;
 
 std::FILE* LogFile() {
   if (g_log == nullptr) {
-    g_log = std::fopen("Log.txt", g_logStartedThisRun ? "ab" : "wb");
+    g_log = std::fopen(OutputPath("Log.txt").c_str(), g_logStartedThisRun ? "ab" : "wb");
     g_logStartedThisRun = true;
   }
   return g_log;

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/internal.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
+#include "platform/preferences.h"
 
 namespace platform {
 
@@ -107,6 +110,15 @@ struct Pad {
 std::vector<Pad> g_pads;
 bool g_injecting = false;
 InjectedInput g_injected;
+std::string g_preferredPad;
+// Pads without a mapping already named in the log, by GUID.
+std::set<std::string> g_unmappedLogged;
+
+std::string GuidText(SDL_JoystickGUID guid) {
+  char text[64];
+  SDL_JoystickGetGUIDString(guid, text, sizeof text);
+  return text;
+}
 
 bool HasPad(SDL_JoystickID id) {
   return std::any_of(g_pads.begin(), g_pads.end(), [id](const Pad& p) { return p.id == id; });
@@ -136,6 +148,12 @@ void AddJoystick(int deviceIndex) {
   }
   g_pads.push_back(Pad{id, nullptr, joystick});
   WriteLog("joystick connected: %s\n", SDL_JoystickName(joystick));
+  const std::string guid = GuidText(SDL_JoystickGetGUID(joystick));
+  if (g_unmappedLogged.insert(guid).second) {
+    const char* name = SDL_JoystickName(joystick);
+    WriteLog("no controller mapping for %s (%s): add one to gamecontrollerdb.txt\n", guid.c_str(),
+             name != nullptr ? name : "unnamed");
+  }
 }
 
 void ClosePad(Pad& pad) {
@@ -155,6 +173,28 @@ void RemovePad(SDL_JoystickID id) {
   }
 }
 
+// Buttons 1..12 in the order a DirectInput pad of the XInput family
+// reports them; the triggers come last as buttons 11 and 12.
+constexpr SDL_GameControllerButton kButtons[10] = {
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+};
+// The direction bits 0..3 as pad buttons.
+constexpr SDL_GameControllerButton kDirections[4] = {
+    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+    SDL_CONTROLLER_BUTTON_DPAD_UP,
+};
+
 int DirectionBits(bool down, bool left, bool right, bool up) {
   return (down ? 1 : 0) | (left ? 2 : 0) | (right ? 4 : 0) | (up ? 8 : 0);
 }
@@ -167,20 +207,6 @@ int ControllerBits(SDL_GameController* c) {
                            held(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x < -kStickDeadZone,
                            held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x > kStickDeadZone,
                            held(SDL_CONTROLLER_BUTTON_DPAD_UP) || y < -kStickDeadZone);
-  // Buttons 1..12 in the order a DirectInput pad of the XInput family
-  // reports them; the triggers come last as buttons 11 and 12.
-  static constexpr SDL_GameControllerButton kButtons[10] = {
-      SDL_CONTROLLER_BUTTON_A,
-      SDL_CONTROLLER_BUTTON_B,
-      SDL_CONTROLLER_BUTTON_X,
-      SDL_CONTROLLER_BUTTON_Y,
-      SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-      SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-      SDL_CONTROLLER_BUTTON_BACK,
-      SDL_CONTROLLER_BUTTON_START,
-      SDL_CONTROLLER_BUTTON_LEFTSTICK,
-      SDL_CONTROLLER_BUTTON_RIGHTSTICK,
-  };
   for (int i = 0; i < 10; ++i) {
     if (held(kButtons[i])) bits |= 1 << (4 + i);
   }
@@ -262,7 +288,18 @@ int ReadKeyboard(char keys[256]) {
 int ReadPad() {
   if (g_injecting) return g_injected.pad;
   if (g_pads.empty()) return 0;
-  const Pad& pad = g_pads.front();
+  const Pad* chosen = &g_pads.front();
+  if (!g_preferredPad.empty()) {
+    for (const Pad& p : g_pads) {
+      SDL_Joystick* j =
+          p.controller != nullptr ? SDL_GameControllerGetJoystick(p.controller) : p.joystick;
+      if (SDL_strcasecmp(GuidText(SDL_JoystickGetGUID(j)).c_str(), g_preferredPad.c_str()) == 0) {
+        chosen = &p;
+        break;
+      }
+    }
+  }
+  const Pad& pad = *chosen;
   return pad.controller != nullptr ? ControllerBits(pad.controller) : JoystickBits(pad.joystick);
 }
 
@@ -270,6 +307,47 @@ void InjectInput(const InjectedInput& input) {
   g_injected = input;
   g_injecting = true;
 }
+
+int KeyCodeFromName(const std::string& name) {
+  if (name.empty()) return 0;
+  SDL_Scancode scancode = SDL_GetScancodeFromName(name.c_str());
+  if (scancode == SDL_SCANCODE_UNKNOWN) {
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key != SDLK_UNKNOWN) scancode = SDL_GetScancodeFromKey(key);
+  }
+  return scancode == SDL_SCANCODE_UNKNOWN ? 0 : keymap::DirectCodeFromScancode(scancode);
+}
+
+std::string KeyNameOf(int keyCode) {
+  int entries = 0;
+  const keymap::Entry* table = keymap::Table(&entries);
+  for (int i = 0; i < entries; ++i)
+    if (table[i].directCode == keyCode)
+      return SDL_GetScancodeName(static_cast<SDL_Scancode>(table[i].scancode));
+  return "";
+}
+
+std::string PadSlotName(int slot) {
+  const char* name = nullptr;
+  if (slot >= 0 && slot < 4) {
+    name = SDL_GameControllerGetStringForButton(kDirections[slot]);
+  } else if (slot >= 4 && slot < 14) {
+    name = SDL_GameControllerGetStringForButton(kButtons[slot - 4]);
+  } else if (slot == 14 || slot == 15) {
+    name = SDL_GameControllerGetStringForAxis(slot == 14 ? SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                                         : SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+  }
+  return name != nullptr ? name : "";
+}
+
+int PadSlotFromName(const std::string& name) {
+  if (name.empty()) return -1;
+  for (int slot = 0; slot < 16; ++slot)
+    if (PadSlotName(slot) == name) return slot;
+  return -1;
+}
+
+void SetPreferredPad(const std::string& guid) { g_preferredPad = guid == "default" ? "" : guid; }
 
 void StopInjectingInput() {
   g_injecting = false;

@@ -25,6 +25,7 @@
 #include "platform/internal.h"
 #include "platform/loop_span.h"
 #include "platform/platform.h"
+#include "platform/preferences.h"
 
 namespace platform {
 
@@ -70,6 +71,7 @@ struct Sound {
   std::unique_ptr<Decoding> decoding;
   int64_t frames = 0;
   int volume = 255;
+  bool music = false;  // Ogg Vorbis: scaled by the music volume setting
   int loopMs = -1;
   int channel = -1;  // the channel of the last one-shot play
 };
@@ -99,6 +101,16 @@ int MixVolume(int volume) {
   if (volume <= 0) return 0;
   double gain = std::sqrt(std::min(volume, 255) / 255.0);
   return static_cast<int>(std::lround(gain * SDL_MIX_MAXVOLUME));
+}
+
+// The player's volume settings, in percent.
+int g_soundPercent = 100;
+int g_musicPercent = 100;
+
+// 100 percent leaves the game's own volume exactly as it is.
+int MixVolumeOf(const Sound& sound) {
+  const int percent = sound.music ? g_musicPercent : g_soundPercent;
+  return MixVolume(sound.volume) * percent / 100;
 }
 
 Sound* FindSound(int handle) {
@@ -156,7 +168,7 @@ int StartPlaying(int handle, Sound& sound, int playType) {
   if (voice == nullptr) return -1;
   voice->sound = handle;
   voice->pcm = sound.chunk->abuf;
-  voice->volume = MixVolume(sound.volume);
+  voice->volume = MixVolumeOf(sound);
   voice->cursor =
       loop::Cursor{sound.frames, loop::LoopStartFrame(sound.loopMs, g_frequency, sound.frames), 0};
   return 0;
@@ -165,7 +177,7 @@ int StartPlaying(int handle, Sound& sound, int playType) {
 void TakeChunk(Sound& sound, Mix_Chunk* chunk) {
   sound.chunk = chunk;
   sound.frames = chunk->alen / g_frameBytes;
-  Mix_VolumeChunk(chunk, MixVolume(sound.volume));
+  Mix_VolumeChunk(chunk, MixVolumeOf(sound));
 }
 
 // Takes over a decoded track once its worker is done (or, with `wait`,
@@ -266,6 +278,11 @@ void PollSound() {
 
 bool AudioAvailable() { return g_audioOpen; }
 
+void SetVolumeScale(int soundPercent, int musicPercent) {
+  g_soundPercent = std::clamp(soundPercent, 0, 100);
+  g_musicPercent = std::clamp(musicPercent, 0, 100);
+}
+
 int LoadSound(const char* path) {
   if (!internal::core().running || path == nullptr) return -1;
   FileKind kind = SoundFileKind(path);
@@ -275,6 +292,7 @@ int LoadSound(const char* path) {
   }
   Sound sound;
   sound.used = true;
+  sound.music = kind != FileKind::kWave;
   if (g_audioOpen && kind == FileKind::kWave) {
     Mix_Chunk* chunk = Mix_LoadWAV(path);
     if (chunk == nullptr) {
@@ -303,7 +321,7 @@ int SetSoundVolume(int volume, int sound) {
   if (s == nullptr) return -1;
   s->volume = std::clamp(volume, 0, 255);
   if (s->chunk == nullptr) return 0;
-  int mixVolume = MixVolume(s->volume);
+  int mixVolume = MixVolumeOf(*s);
   Mix_VolumeChunk(s->chunk, mixVolume);
   std::lock_guard<std::mutex> lock(g_voiceLock);
   if (Voice* voice = VoiceOf(sound)) voice->volume = mixVolume;

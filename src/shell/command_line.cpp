@@ -31,7 +31,9 @@ const char* UsageText() {
          "  --screenshot N:FILE       save the screen after frame N as a PNG (repeatable)\n"
          "  --stage N                 start straight in stage N (0..3 side stages, 4 shooting)\n"
          "  --check-content           check the content folder and report problems\n"
-         "  -h, --help                this text\n";
+         "  -h, --help                this text\n"
+         "environment: PELUNE_DATA_DIR (content folder), PELUNE_USER_DIR (settings,\n"
+         "screenshots; default $XDG_DATA_HOME/pelune); see pelune(6)\n";
 }
 
 ParseResult ParseCommandLine(int argc, const char* const* argv) {

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/folders.h"
 #include "platform/platform.h"
 #include "shell/frame_hooks.h"
 #include "shell/input.h"
 #include "shell/pacer.h"
 #include "shell/replay.h"
 #include "shell/scene.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/state_trace.h"
 
@@ -92,6 +94,8 @@ int RunGame(const RunOptions& options) {
   hooks.sleep = platform::SleepMillis;
   hooks.sleepEnabled = !options.unpaced;
   PaceTrace paceTrace;
+  const std::string pacePath = platform::OutputPath("txt.txt");
+  paceTrace.path = pacePath.c_str();
 
   for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (replay) platform::InjectInput(replay->FrameInput(frame));
@@ -109,6 +113,7 @@ int RunGame(const RunOptions& options) {
     for (const auto& [shotFrame, path] : options.screenshots)
       if (shotFrame == frame && platform::SaveScreenshot(path.c_str()) != 0)
         std::fprintf(stderr, "pelune: cannot save %s\n", path.c_str());
+    RunUserFrameWork();
     PaceFrame(Pacer, hooks, paceTrace);
     platform::PresentFrame();
   }

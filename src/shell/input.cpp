@@ -8,7 +8,14 @@ int KeyCount[256] = {};
 int PadCount[kPadSlots] = {};
 int KeyConfig[kButtonCount] = {};
 
-const int ButtonKeys[kButtonCount] = {
+const int DefaultButtonKeys[kButtonCount] = {
+    platform::kKeyDown, platform::kKeyLeft,      platform::kKeyRight,
+    platform::kKeyUp,   platform::kKeyZ,         platform::kKeyLeftControl,
+    platform::kKeyX,    platform::kKeyLeftShift, platform::kKeyEscape,
+};
+const int DefaultButtonSlots[kButtonCount] = {0, 1, 2, 3, 4, 5, 6, 7, 10};
+
+int ButtonKeys[kButtonCount] = {
     platform::kKeyDown, platform::kKeyLeft,      platform::kKeyRight,
     platform::kKeyUp,   platform::kKeyZ,         platform::kKeyLeftControl,
     platform::kKeyX,    platform::kKeyLeftShift, platform::kKeyEscape,
@@ -16,7 +23,12 @@ const int ButtonKeys[kButtonCount] = {
 
 namespace {
 
-constexpr int kDefaultSlots[kButtonCount] = {0, 1, 2, 3, 4, 5, 6, 7, 10};
+int g_playerKeys[kButtonCount] = {
+    platform::kKeyDown, platform::kKeyLeft,      platform::kKeyRight,
+    platform::kKeyUp,   platform::kKeyZ,         platform::kKeyLeftControl,
+    platform::kKeyX,    platform::kKeyLeftShift, platform::kKeyEscape,
+};
+int g_playerSlots[kButtonCount] = {0, 1, 2, 3, 4, 5, 6, 7, 10};
 
 // The keyboard is merged into the pad counters in this order.
 constexpr Button kMergeOrder[] = {ButtonLeft, ButtonUp,    ButtonRight, ButtonDown, ButtonAttack,
@@ -57,7 +69,13 @@ int CheckStatePad(int slot) {
 }
 
 void SetDefaultKeyConfig() {
-  std::copy(std::begin(kDefaultSlots), std::end(kDefaultSlots), KeyConfig);
+  std::copy(std::begin(g_playerSlots), std::end(g_playerSlots), KeyConfig);
+  std::copy(std::begin(g_playerKeys), std::end(g_playerKeys), ButtonKeys);
+}
+
+void SetPlayerBindings(const int keys[kButtonCount], const int slots[kButtonCount]) {
+  std::copy(keys, keys + kButtonCount, g_playerKeys);
+  std::copy(slots, slots + kButtonCount, g_playerSlots);
 }
 
 int ButtonCount(Button button) { return CheckStatePad(KeyConfig[button]); }

@@ -23,13 +23,20 @@ enum Button : int {
 // The pad slot each logical button reads.
 extern int KeyConfig[kButtonCount];
 // The keyboard key merged into each button's slot.
-extern const int ButtonKeys[kButtonCount];
+extern int ButtonKeys[kButtonCount];
+// The game's own table of keys and pad slots.
+extern const int DefaultButtonKeys[kButtonCount];
+extern const int DefaultButtonSlots[kButtonCount];
 
 void ReadKeyboardCounts();
 void ReadPadCounts();
 // The counter of a pad slot; a slot outside 0..15 is logged and gives -1.
 int CheckStatePad(int slot);
+// Installs the player's bindings (the game's own table unless the player
+// chose others with SetPlayerBindings).
 void SetDefaultKeyConfig();
+// The keys and pad slots SetDefaultKeyConfig installs from now on.
+void SetPlayerBindings(const int keys[kButtonCount], const int slots[kButtonCount]);
 
 // CheckStatePad of the button's configured slot.
 int ButtonCount(Button button);

@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/folders.h"
+#include "platform/preferences.h"
 #include "shell/command_line.h"
 #include "shell/content_check.h"
 #include "shell/frame_loop.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -32,16 +35,43 @@ int main(int argc, char** argv) {
   MakeAbsolute(options.recordPath);
   MakeAbsolute(options.tracePath);
   for (auto& shot : options.screenshots) MakeAbsolute(shot.second);
-  if (!options.dataDir.empty()) {
+  // The game reads dat/... from the working directory: the content folder.
+  const platform::DataFolder data =
+      platform::FindDataFolder(platform::SystemDataSearch(options.dataDir));
+  if (data.source == platform::DataSource::None) {
+    std::fprintf(stderr, "pelune: no content folder (one that holds dat/) found; looked in:\n");
+    for (const std::string& place : data.tried) std::fprintf(stderr, "  %s\n", place.c_str());
+    std::fprintf(stderr, "name one with --data DIR or PELUNE_DATA_DIR\n");
+    return 1;
+  }
+  if (data.source != platform::DataSource::WorkingDir) {
     std::error_code error;
-    std::filesystem::current_path(options.dataDir, error);
+    std::filesystem::current_path(data.folder, error);
     if (error) {
-      std::fprintf(stderr, "pelune: cannot enter %s: %s\n%s", options.dataDir.c_str(),
+      std::fprintf(stderr, "pelune: cannot enter %s: %s\n%s", data.folder.c_str(),
                    error.message().c_str(), UsageText());
       return 2;
     }
   }
+  // Log.txt and txt.txt stay in a folder the player chose; a folder the
+  // game found by itself (an install) is never written into.
+  const std::string userFolder = platform::UserFolder();
+  if (!platform::WritesBesideData(data.source))
+    platform::SetOutputFolder(
+        !userFolder.empty() ? userFolder : std::filesystem::temp_directory_path().string());
   // The check reads the folder the game would play from, and nothing else runs.
   if (options.checkContent) return RunContentCheck();
+
+  SettingsFile& settings = PlayerSettings();
+  if (!userFolder.empty()) {
+    settings.Load(userFolder + "pelune.ini");
+    ScreenshotFolder = userFolder + "screenshots";
+    platform::SetControllerMappingFile(userFolder + "gamecontrollerdb.txt");
+  }
+  if (options.screen == RunOptions::Screen::Ask && settings.values.fullscreen)
+    options.screen =
+        *settings.values.fullscreen ? RunOptions::Screen::Fullscreen : RunOptions::Screen::Windowed;
+  ApplyPlayerSettings(!options.headless,
+                      !options.replayPath.empty() || !options.recordPath.empty());
   return RunGame(options);
 }

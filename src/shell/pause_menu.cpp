@@ -4,6 +4,7 @@
 #include "dialogue/dialogue.h"
 #include "enemy/bullet.h"
 #include "platform/platform.h"
+#include "platform/preferences.h"
 #include "shell/frame_hooks.h"
 #include "shell/input.h"
 #include "shell/scene.h"
@@ -14,6 +15,7 @@ int PauseTalkCursor = 0;
 int PausePlayCursor = 0;
 int PauseCapture = 0;
 int PauseTitleFont = 0;
+bool PauseOnFocusLoss = false;
 
 namespace {
 
@@ -132,22 +134,32 @@ void PauseMenuPlay(int resumeScene) {
   PausePlayCursor = 0;
 }
 
-// In the pause scenes the menu runs first, so a choice and the pause key in
-// one frame apply the choice and then still go back to the paused scene.
 void CheckPause() {
+  // Taken every frame, so that a focus lost while pausing was off or in
+  // another scene does not pause later.
+  const bool focusLost = platform::TakeFocusLoss();
+  CheckPauseWithFocus(focusLost && PauseOnFocusLoss);
+}
+
+// In the pause scenes the menu runs first, so a choice and the pause key in
+// one frame apply the choice and then still go back to the paused scene. A
+// lost focus pauses the four scenes the pause key pauses, as the key would;
+// it never leaves a pause.
+void CheckPauseWithFocus(bool focusLost) {
   const bool pausePressed = ButtonPressed(ButtonPause);
+  const bool pause = pausePressed || focusLost;
   switch (SceneNumber) {
     case SceneStagePlay:
-      if (pausePressed) PauseFrom(ScenePauseStage);
+      if (pause) PauseFrom(ScenePauseStage);
       break;
     case SceneStageTalk:
-      if (pausePressed) PauseFrom(ScenePauseTalk);
+      if (pause) PauseFrom(ScenePauseTalk);
       break;
     case SceneBossFight:
-      if (pausePressed) PauseFrom(ScenePauseBoss);
+      if (pause) PauseFrom(ScenePauseBoss);
       break;
     case SceneShooterPlay:
-      if (pausePressed) PauseFrom(ScenePauseShooter);
+      if (pause) PauseFrom(ScenePauseShooter);
       break;
     case ScenePauseTalk:
       PauseMenuTalk();

@@ -49,6 +49,11 @@ std::string Slurp(const fs::path& p) {
 
 ProgramRun RunPelune(const std::vector<std::string>& args, const fs::path& dir,
                      const std::vector<std::string>& env) {
+  return RunProgram(PELUNE_BINARY, args, dir, env);
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const fs::path& dir, const std::vector<std::string>& env) {
   ProgramRun run;
   const fs::path outPath = dir / ".stdout", errPath = dir / ".stderr";
   const pid_t pid = fork();
@@ -61,6 +66,10 @@ ProgramRun RunPelune(const std::vector<std::string>& args, const fs::path& dir,
     const int in = open("/dev/null", O_RDONLY);
     dup2(in, 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The folder the run starts in is its content folder, whether it holds
+    // dat/ or not, as before the game learnt to search for its content; a
+    // test of the search unsets it.
+    setenv("PELUNE_DATA_DIR", ".", 1);
     for (const std::string& e : env) {
       const auto eq = e.find('=');
       if (eq == std::string::npos) {
@@ -70,7 +79,7 @@ ProgramRun RunPelune(const std::vector<std::string>& args, const fs::path& dir,
       }
     }
     std::vector<char*> argv;
-    std::string binary = PELUNE_BINARY;
+    std::string binary = program;
     argv.push_back(binary.data());
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());

@@ -25,9 +25,14 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-// Runs PELUNE_BINARY with the arguments in `dir` as working directory;
-// `env` entries "NAME=value" are set, "NAME" alone is unset.
+// Runs PELUNE_BINARY with the arguments in `dir` as working directory and
+// content folder (PELUNE_DATA_DIR=.); `env` entries "NAME=value" are set,
+// "NAME" alone is unset.
 ProgramRun RunPelune(const std::vector<std::string>& args, const std::filesystem::path& dir,
                      const std::vector<std::string>& env = {});
+
+// The same with another copy of the program.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& dir, const std::vector<std::string>& env = {});
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file);

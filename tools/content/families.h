@@ -19,6 +19,7 @@ void WriteMusic(Output& out);        // music tracks
 void WriteStages(Output& out);       // side stages: lines, tiles, sections, placements
 void WriteSchedule(Output& out);     // the shooting stage's schedule
 void WriteScripts(Output& out);      // the dialogue scripts
+void WriteIcons(Output& out);        // the desktop icons (outside dat/)
 // The music one track at a time, so the tracks can be shared among threads.
 int MusicTrackCount();
 void WriteMusicTrack(Output& out, int index);

@@ -4,8 +4,9 @@
 // scripts under OUTDIR/dat. With no families named it writes everything and
 // then checks the result against the list of files the game loads; naming
 // families (player, enemy, effects, stage, boss, shooter, screens, portraits,
-// sounds, music, stages, schedule, scripts) writes only those, which is handy
-// while drawing or writing.
+// sounds, music, stages, schedule, scripts, icons) writes only those, which is
+// handy while drawing or writing. A complete run also writes the marker file
+// that tells the game a real content folder from a stray dat/.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -31,7 +32,7 @@ const Family kFamilies[] = {
     {"screens", content::WriteScreenArt}, {"portraits", content::WritePortraitArt},
     {"sounds", content::WriteSounds},     {"music", content::WriteMusic},
     {"stages", content::WriteStages},     {"schedule", content::WriteSchedule},
-    {"scripts", content::WriteScripts},
+    {"scripts", content::WriteScripts},   {"icons", content::WriteIcons},
 };
 
 struct Task {
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
       }
     }
     if (missing) return 1;
+    out.Text("pelune-content.txt",
+             "pelune content: this folder's dat/ was written whole by pelune_content\n");
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("pelune_content: %zu files in %.2f s\n", out.Written().size(), seconds);
