@@ -150,6 +150,15 @@ const NotStateInfo kNotState[] = {
     {"ReplayInputs()::{lambda()#1}::operator()() const::padNames", "constant table"},
     {"ReplayInputs()::inputs", "the replay reader's table of input names"},
     {"(anonymous namespace)::Texts()::texts", "the pause menu's texts, made once"},
+    // The player's settings, read at start-up: bindings, the focus pause,
+    // where screenshots go.
+    {"ButtonKeys", "the keyboard key of each button, from the settings"},
+    {"(anonymous namespace)::g_playerKeys", "the settings' key bindings"},
+    {"(anonymous namespace)::g_playerSlots", "the settings' pad bindings"},
+    {"PauseOnFocusLoss", "a setting"},
+    {"PlayerSettings()::file", "the settings file as read"},
+    {"ScreenshotFolder", "a setting"},
+    {"kButtonNames", "constant table"},
     // Scratch and machinery.
     {"LoadDialogue(int, int)::dropped", "where a script's lines past the table are read and lost"},
     {"Pacer", "the frame pacer's clock readings"},
