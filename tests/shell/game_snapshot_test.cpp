@@ -75,13 +75,16 @@ struct Stretch {
   long long at, span;  // the snapshot's frame and the frames played from it
 };
 
-// A crowded room of stage 4, the shooting stage's thickest waves, a boss
-// approach.
+// Stretches of the golden whole-game replay: a talk, a crowded room, the
+// bosses of stages 2 and 4 with their fire in flight, the shooting stage's
+// thickest waves and its boss.
 const Stretch kStretches[] = {
-    {"StageFourFight", "stage4_autoplay.txt", 3, 9400, 400},
-    {"ShooterWaves", "shooter_autoplay.txt", 4, 700, 300},
-    {"ShooterBossFight", "shooter_autoplay.txt", 4, 13300, 300},
-    {"BossApproach", "stage1_autoplay.txt", -1, 11100, 180},
+    {"BossTalk", "whole_game.txt", -1, 10590, 200},
+    {"SaruneFight", "whole_game.txt", -1, 27000, 300},
+    {"StageFourRoom", "whole_game.txt", -1, 60000, 300},
+    {"StageFourBossFight", "whole_game.txt", -1, 68500, 300},
+    {"ShooterWaves", "whole_game.txt", -1, 80400, 300},
+    {"ShooterBossFight", "whole_game.txt", -1, 84500, 300},
 };
 
 class SnapshotReplay : public ReplayedGame, public ::testing::WithParamInterface<Stretch> {};

@@ -42,8 +42,8 @@ struct Replay {
 };
 
 // The first two from a new game, through the title and the first boss; the
-// later stages straight from their start, so that a boss beyond the scripted
-// player's skill does not stand in the way.
+// later two straight from their start. Every boss is played in the golden
+// whole-game replay (tests/shell/whole_game_test.cpp).
 const Replay kAutoplayReplays[] = {
     {"stage1_autoplay.txt", 1, 0, false},
     {"stage2_autoplay.txt", 1, 1, false},
@@ -217,5 +217,31 @@ INSTANTIATE_TEST_SUITE_P(Stages, StagePlayThrough, ::testing::Values(1, 2, 3, 4)
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Stage" + std::to_string(info.param);
                          });
+
+// The whole game by the scripted player with its lookahead, from a new game
+// to the title's end item, without a game over; and what it pressed plays
+// the same game in the program.
+TEST(WholeGamePlayThrough, ScriptedPlayerFinishesTheGameAndItsReplayPlaysBack) {
+  if (kSanitized) GTEST_SKIP() << "too long under the sanitizers";
+  ScratchDir dir;
+  UseDefaultContent(dir);
+  const std::string command = std::string("\"") + PELUNE_AUTOPLAY_TOOL + "\" \"" +
+                              dir.path().string() + "\" 0 \"" + (dir / "whole.txt").string() +
+                              "\" 1 >\"" + (dir / "out.txt").string() + "\" 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << dir.Read("out.txt");
+  const std::string out = dir.Read("out.txt");
+  EXPECT_NE(out.find("the game quit from the title after the ending"), std::string::npos) << out;
+  const long long end = HeaderFrame(dir / "whole.txt", "(the run ends at frame ");
+  ASSERT_GT(end, 0);
+  const ProgramRun run =
+      RunPelune({"--headless", "--logic-only", "--seed", "1", "--replay",
+                 (dir / "whole.txt").string(), "--trace-state", (dir / "trace.jsonl").string()},
+                dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> trace = ReadLines(dir / "trace.jsonl");
+  EXPECT_EQ(static_cast<long long>(trace.size()), end);
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(TraceNumber(trace.back(), "scene"), 26);  // the end item: quit
+}
 
 }  // namespace
