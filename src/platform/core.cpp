@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "platform/internal.h"
@@ -36,7 +37,41 @@ void TargetBackBuffer() {
   }
 }
 
+namespace {
+
+bool g_drawClockOn = false;
+int g_drawDepth = 0;
+long long g_drawNanos = 0;
+
+}  // namespace
+
+DrawTimer::DrawTimer() {
+  // With drawing off the calls return at once and count nothing.
+  if (!g_drawClockOn || !core().drawing) return;
+  counted_ = true;
+  if (g_drawDepth++ == 0) start_ = ThreadCpuNanos();
+}
+
+DrawTimer::~DrawTimer() {
+  if (!counted_) return;
+  if (--g_drawDepth == 0) g_drawNanos += ThreadCpuNanos() - start_;
+}
+
 }  // namespace internal
+
+long long ThreadCpuNanos() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+void EnableDrawClock(bool on) { internal::g_drawClockOn = on; }
+
+long long TakeDrawNanos() {
+  long long taken = internal::g_drawNanos;
+  internal::g_drawNanos = 0;
+  return taken;
+}
 
 namespace {
 
@@ -404,6 +439,7 @@ void SetDrawingEnabled(bool enabled) { core().drawing = enabled; }
 bool DrawingEnabled() { return core().drawing; }
 
 int ClearScreen() {
+  internal::DrawTimer timer;
   internal::Core& c = core();
   if (!c.running) return -1;
   if (!c.drawing) return 0;
@@ -421,6 +457,7 @@ int SetDrawTargetBack() {
 }
 
 int PresentFrame() {
+  internal::DrawTimer timer;
   internal::Core& c = core();
   if (!c.running) return -1;
   if (c.backTexture == nullptr) {
@@ -463,11 +500,10 @@ int NowMillis() {
   return static_cast<int>(elapsed * 1000 / SDL_GetPerformanceFrequency());
 }
 
-void SleepMillis(int ms) {
-  if (ms <= 0) return;
+namespace {
+
+void SleepUntilCounter(Uint64 target) {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 start = SDL_GetPerformanceCounter();
-  const Uint64 target = start + static_cast<Uint64>(ms) * frequency / 1000;
   // The OS sleep may overshoot by a scheduler tick, so it stops about 1.5 ms
   // short and the rest is waited out on the counter.
   const Uint64 margin = frequency * 3 / 2000;
@@ -484,6 +520,23 @@ void SleepMillis(int ms) {
     }
     std::this_thread::yield();
   }
+}
+
+}  // namespace
+
+void SleepMillis(int ms) {
+  if (ms <= 0) return;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  SleepUntilCounter(SDL_GetPerformanceCounter() + static_cast<Uint64>(ms) * frequency / 1000);
+}
+
+void SleepUntilMillis(int ms) {
+  if (!g_clockStarted) StartClock();
+  if (ms <= 0) return;
+  // The first counter value at which NowMillis() reads ms.
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 offset = (static_cast<Uint64>(ms) * frequency + 999) / 1000;
+  SleepUntilCounter(g_startCounter + offset);
 }
 
 int AskYesNo(const char* utf8Text, const char* utf8Caption) {

@@ -98,9 +98,16 @@ SDL_Surface* LoadArgbSurface(const char* path) {
   return argb;
 }
 
+// Headless, the renderer draws into a surface the layer can reach, and turned
+// or scaled pictures are drawn straight into it (see TurnedBlit).
+bool DirectTarget() { return core().backSurface != nullptr; }
+
 SDL_Texture* TextureFromPixels(const void* pixels, int pitch, int width, int height) {
-  SDL_Texture* texture = SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, width, height);
+  // Streaming textures of the software renderer are plain surfaces whose
+  // pixels TurnedBlit reads in place.
+  SDL_Texture* texture = SDL_CreateTexture(
+      Renderer(), SDL_PIXELFORMAT_ARGB8888,
+      DirectTarget() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr) return nullptr;
   SDL_UpdateTexture(texture, nullptr, pixels, pitch);
   return texture;
@@ -154,15 +161,21 @@ SDL_Texture* OpaqueCopy(Texture& t) {
   return t.opaque;
 }
 
+// The texture a draw reads: the opaque copy when a see-through picture is
+// drawn without its transparency.
+SDL_Texture* TextureForDraw(Texture& t, int transparent) {
+  if (t.hasAlpha && transparent == 0) {
+    SDL_Texture* opaque = OpaqueCopy(t);
+    if (opaque != nullptr) return opaque;
+  }
+  return t.texture;
+}
+
 // Sets up the texture a draw uses under the current blend, brightness and
 // filter. Null when the draw would show nothing.
 SDL_Texture* PrepareDraw(Texture& t, int transparent) {
-  SDL_Texture* texture = t.texture;
+  SDL_Texture* texture = TextureForDraw(t, transparent);
   bool useAlpha = t.hasAlpha && transparent != 0;
-  if (t.hasAlpha && transparent == 0) {
-    SDL_Texture* opaque = OpaqueCopy(t);
-    if (opaque != nullptr) texture = opaque;
-  }
   internal::TextureBlend blend;
   if (!internal::BlendForDraw(useAlpha, &blend)) return nullptr;
   const internal::DrawState& s = drawState();
@@ -179,6 +192,115 @@ bool OutsideScreen(float left, float top, float right, float bottom) {
 }
 
 int Clamp255(int v) { return std::clamp(v, 0, 255); }
+
+// v / 255 for v in 0..255 * 255, rounded to nearest.
+inline uint32_t Div255(uint32_t v) {
+  v += 128;
+  return (v + (v >> 8)) >> 8;
+}
+
+// Draws a cell turned clockwise by angle (radians) and scaled by scale about
+// (cx, cy) straight into the back surface, mirrored (before turning) when
+// asked. SDL's software renderer makes a scaled copy, a turned copy and a
+// mask, each the size of the drawn picture, for every such draw; this walks
+// the covered pixels once and reads the picture in place. Each screen pixel
+// whose centre falls inside the turned picture takes the picture's pixel
+// under that centre (or the blend of the four nearest with the bilinear
+// filter), tinted and blended as the renderer would.
+void TurnedBlit(Texture& t, int transparent, const SDL_Rect& cell, double cx, double cy,
+                double scale, double angle, bool mirror, double halfX, double halfY) {
+  const bool useAlpha = t.hasAlpha && transparent != 0;
+  internal::TextureBlend blend;
+  if (!internal::BlendForDraw(useAlpha, &blend)) return;
+  SDL_Texture* texture = TextureForDraw(t, transparent);
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) return;
+  SDL_Surface* target = core().backSurface;
+  const internal::DrawState& s = drawState();
+  const int left = std::max(0, static_cast<int>(std::floor(cx - halfX)));
+  const int right = std::min(kScreenWidth, static_cast<int>(std::ceil(cx + halfX)) + 1);
+  const int top = std::max(0, static_cast<int>(std::floor(cy - halfY)));
+  const int bottom = std::min(kScreenHeight, static_cast<int>(std::ceil(cy + halfY)) + 1);
+  const double c = std::cos(angle) / scale;
+  const double sn = std::sin(angle) / scale;
+  const double w = cell.w;
+  const double h = cell.h;
+  const auto* pixels = static_cast<const uint8_t*>(locked);
+  auto texel = [&](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(pixels + static_cast<ptrdiff_t>(cell.y + y) *
+                                                          pitch)[cell.x + x];
+  };
+  const uint32_t alphaMod = blend.alpha;
+  const uint32_t rMod = s.r, gMod = s.g, bMod = s.b;
+  const bool tinted = (rMod & gMod & bMod) != 255;
+  for (int y = top; y < bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                            static_cast<ptrdiff_t>(y) * target->pitch);
+    const double dy = y + 0.5 - cy;
+    double dx = left + 0.5 - cx;
+    // Where the centre of the row's first pixel falls in the picture.
+    double u = dx * c + dy * sn + w / 2.0;
+    double v = -dx * sn + dy * c + h / 2.0;
+    for (int x = left; x < right; ++x, u += c, v -= sn) {
+      if (!(u >= 0.0 && u < w && v >= 0.0 && v < h)) continue;
+      const double su = mirror ? w - u : u;
+      uint32_t p;
+      if (!s.bilinear) {
+        const int ix = std::min(static_cast<int>(su), cell.w - 1);
+        const int iy = std::min(static_cast<int>(v), cell.h - 1);
+        p = texel(ix, iy);
+      } else {
+        const double fu = std::clamp(su - 0.5, 0.0, w - 1.0);
+        const double fv = std::clamp(v - 0.5, 0.0, h - 1.0);
+        const int x0 = static_cast<int>(fu);
+        const int y0 = static_cast<int>(fv);
+        const int x1 = std::min(x0 + 1, cell.w - 1);
+        const int y1 = std::min(y0 + 1, cell.h - 1);
+        const uint32_t ax = static_cast<uint32_t>((fu - x0) * 256.0);
+        const uint32_t ay = static_cast<uint32_t>((fv - y0) * 256.0);
+        const uint32_t q[4] = {texel(x0, y0), texel(x1, y0), texel(x0, y1), texel(x1, y1)};
+        p = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+          const uint32_t a = (q[0] >> shift) & 0xFF, b = (q[1] >> shift) & 0xFF;
+          const uint32_t cc = (q[2] >> shift) & 0xFF, d = (q[3] >> shift) & 0xFF;
+          const uint32_t top2 = a * (256 - ax) + b * ax;
+          const uint32_t bottom2 = cc * (256 - ax) + d * ax;
+          p |= (((top2 * (256 - ay) + bottom2 * ay) >> 16) & 0xFF) << shift;
+        }
+      }
+      uint32_t sa = useAlpha ? p >> 24 : 255;
+      uint32_t sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
+      if (tinted) {
+        sr = Div255(sr * rMod);
+        sg = Div255(sg * gMod);
+        sb = Div255(sb * bMod);
+      }
+      if (alphaMod != 255) sa = Div255(sa * alphaMod);
+      uint32_t& d = row[x];
+      if (blend.mode == SDL_BLENDMODE_NONE) {
+        d = (sa << 24) | (sr << 16) | (sg << 8) | sb;
+        continue;
+      }
+      if (sa == 0) continue;
+      const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+      if (blend.mode == SDL_BLENDMODE_ADD) {
+        const uint32_t r = std::min(255u, dr + Div255(sr * sa));
+        const uint32_t g = std::min(255u, dg + Div255(sg * sa));
+        const uint32_t b = std::min(255u, db + Div255(sb * sa));
+        d = (da << 24) | (r << 16) | (g << 8) | b;
+      } else {
+        const uint32_t keep = 255 - sa;
+        const uint32_t r = Div255(sr * sa + dr * keep);
+        const uint32_t g = Div255(sg * sa + dg * keep);
+        const uint32_t b = Div255(sb * sa + db * keep);
+        const uint32_t a = sa + Div255(da * keep);
+        d = (a << 24) | (r << 16) | (g << 8) | b;
+      }
+    }
+  }
+  SDL_UnlockTexture(texture);
+}
 
 bool ReadBack(const SDL_Rect& rect, uint32_t* pixels, int pitch) {
   internal::TargetBackBuffer();
@@ -302,6 +424,7 @@ int MakeDrawableImage(int width, int height, bool withAlpha) {
 }
 
 int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
+  internal::DrawTimer timer;
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -341,6 +464,7 @@ int DeleteImage(int image) {
 }
 
 int DrawImage(int x, int y, int image, int transparent) {
+  internal::DrawTimer timer;
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -356,6 +480,7 @@ int DrawImage(int x, int y, int image, int transparent) {
 }
 
 int DrawImageF(float x, float y, int image, int transparent) {
+  internal::DrawTimer timer;
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -369,6 +494,7 @@ int DrawImageF(float x, float y, int image, int transparent) {
 
 int DrawImageRotated(double cx, double cy, double scale, double angle, int image, int transparent,
                      int mirror) {
+  internal::DrawTimer timer;
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -385,10 +511,18 @@ int DrawImageRotated(double cx, double cy, double scale, double angle, int image
                     static_cast<float>(cx + halfX), static_cast<float>(cy + halfY))) {
     return 0;
   }
+  const bool turnedOrScaled = angle != 0.0 || scale != 1.0 || mirror != 0;
+  if (turnedOrScaled && DirectTarget()) {
+    TurnedBlit(g_textures[img->texture], transparent, src, cx, cy, scale, angle, mirror != 0, halfX,
+               halfY);
+    return 0;
+  }
   SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
   if (texture == nullptr) return 0;
   SDL_FRect dst{static_cast<float>(cx - w / 2.0), static_cast<float>(cy - h / 2.0),
                 static_cast<float>(w), static_cast<float>(h)};
+  // Upright and full size: the plain copy, which needs no temporary pictures.
+  if (!turnedOrScaled) return SDL_RenderCopyF(Renderer(), texture, &src, &dst) == 0 ? 0 : -1;
   SDL_RendererFlip flip = mirror != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   return SDL_RenderCopyExF(Renderer(), texture, &src, &dst, angle * 180.0 / kPi, nullptr, flip) == 0
              ? 0
@@ -396,6 +530,7 @@ int DrawImageRotated(double cx, double cy, double scale, double angle, int image
 }
 
 int DrawImagePart(int x, int y, int srcX, int srcY, int w, int h, int image, int transparent) {
+  internal::DrawTimer timer;
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -419,6 +554,7 @@ int DrawImagePart(int x, int y, int srcX, int srcY, int w, int h, int image, int
 
 int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int image,
                   int transparent) {
+  internal::DrawTimer timer;
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -456,6 +592,7 @@ int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 }
 
 int DrawBox(int x1, int y1, int x2, int y2, unsigned color, int filled) {
+  internal::DrawTimer timer;
   if (!core().running) return -1;
   if (!core().drawing) return 0;
   if (x2 < x1) std::swap(x1, x2);

@@ -58,6 +58,20 @@ bool BlendForDraw(bool useTextureAlpha, TextureBlend* out);
 // batched commands run, so changing it under queued draws would change them.
 void SetTextureFilter(SDL_Texture* texture, bool bilinear);
 
+// Adds the thread CPU time of one drawing call to the frame-time profile's
+// draw clock while the clock is on; calls made inside another count once.
+class DrawTimer {
+ public:
+  DrawTimer();
+  ~DrawTimer();
+  DrawTimer(const DrawTimer&) = delete;
+  DrawTimer& operator=(const DrawTimer&) = delete;
+
+ private:
+  bool counted_ = false;
+  long long start_ = 0;
+};
+
 // Per-subsystem start and stop, called by InitPlatform / EndPlatform.
 void StartImages();
 void StopImages();

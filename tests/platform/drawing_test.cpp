@@ -103,7 +103,16 @@ TEST_P(BlendModes, MixesWithTheBackground) {
   platform::DrawImageRotated(54.0, 14.0, 1.0, 0.0, image, c.transparent);
   platform::DrawImagePart(70, 10, 0, 0, 8, 8, image, c.transparent);
   platform::DrawImageQuad(90, 10, 98, 10, 98, 18, 90, 18, image, c.transparent);
-  for (int x : {10, 30, 50, 70, 90}) {
+  // Turned, mirrored or scaled draws take another road to the screen; they
+  // must mix the same way: a full turn, a mirror, twice the size, and a
+  // quarter turn with the bilinear filter.
+  platform::DrawImageRotated(114.0, 14.0, 1.0, 4 * kHalfPi, image, c.transparent);
+  platform::DrawImageRotated(134.0, 14.0, 1.0, 0.0, image, c.transparent, 1);
+  platform::DrawImageRotated(156.0, 14.0, 2.0, 0.0, image, c.transparent);
+  platform::SetDrawFilter(1);
+  platform::DrawImageRotated(174.0, 14.0, 1.0, kHalfPi, image, c.transparent);
+  platform::SetDrawFilter(0);
+  for (int x : {10, 30, 50, 70, 90, 110, 130, 148, 170}) {
     EXPECT_TRUE(NearColor(Pixel(x + 4, 14), c.wantR, c.wantG, c.wantB)) << "at x " << x;
   }
   // Around the image the background is untouched.
