@@ -56,8 +56,8 @@ def read_times(path):
         next(f)
         for line in f:
             parts = line.split()
-            if len(parts) == 4:
-                frame, scene, update, draw = map(int, parts)
+            if len(parts) >= 4:
+                frame, scene, update, draw = map(int, parts[:4])
                 frames.append((frame, scene, update / 1000.0, draw / 1000.0))
     return frames
 

@@ -77,7 +77,7 @@ int RunGame(const RunOptions& options) {
       std::fprintf(stderr, "pelune: cannot write %s\n", options.frameTimesPath.c_str());
       return 2;
     }
-    std::fputs("frame scene update_us draw_us\n", frameTimeFile.get());
+    std::fputs("frame scene update_us draw_us paced_us\n", frameTimeFile.get());
     platform::EnableDrawClock(true);
   }
 
@@ -101,6 +101,7 @@ int RunGame(const RunOptions& options) {
   platform::SetDrawingEnabled(!options.logicOnly);
 
   std::FILE* const frameTimes = frameTimeFile.get();
+  std::chrono::steady_clock::time_point firstPaced;
   // The sleep waits until the millisecond the pacer's wait was reckoned to,
   // not for that many milliseconds from whenever it starts.
   int pacerNow = 0;
@@ -135,12 +136,16 @@ int RunGame(const RunOptions& options) {
     const long long paceStart = frameTimes ? platform::ThreadCpuNanos() : 0;
     PaceFrame(Pacer, hooks, paceTrace);
     const long long paceEnd = frameTimes ? platform::ThreadCpuNanos() : 0;
+    const auto paced = std::chrono::steady_clock::now();
     platform::PresentFrame();
     if (frameTimes) {
       const long long total = platform::ThreadCpuNanos() - frameStart - (paceEnd - paceStart);
       const long long draw = platform::TakeDrawNanos();
-      std::fprintf(frameTimes, "%lld %d %lld %lld\n", frame, frameScene, (total - draw) / 1000,
-                   draw / 1000);
+      if (frame == 0) firstPaced = paced;
+      const long long pacedUs =
+          std::chrono::duration_cast<std::chrono::microseconds>(paced - firstPaced).count();
+      std::fprintf(frameTimes, "%lld %d %lld %lld %lld\n", frame, frameScene, (total - draw) / 1000,
+                   draw / 1000, pacedUs);
     }
   }
   if (recorder && !recorder->Save(options.recordPath))

@@ -99,14 +99,20 @@ TEST(Harness, FrameTimesHaveALinePerFrameWithTheTracedScene) {
     const auto times = ReadLines(dir / "ft.txt");
     ASSERT_EQ(trace.size(), 240u);
     ASSERT_EQ(times.size(), 241u);
-    EXPECT_EQ(times[0], "frame scene update_us draw_us");
+    EXPECT_EQ(times[0], "frame scene update_us draw_us paced_us");
     long long drawn = 0;
+    long long lastPaced = 0;
     for (size_t i = 0; i < trace.size(); ++i) {
-      long long frame = -1, update = -1, draw = -1;
+      long long frame = -1, update = -1, draw = -1, paced = -1;
       int scene = -1;
-      ASSERT_EQ(
-          std::sscanf(times[i + 1].c_str(), "%lld %d %lld %lld", &frame, &scene, &update, &draw), 4)
+      ASSERT_EQ(std::sscanf(times[i + 1].c_str(), "%lld %d %lld %lld %lld", &frame, &scene, &update,
+                            &draw, &paced),
+                5)
           << times[i + 1];
+      // The moments the pacer let the frames go: from 0, never backwards.
+      EXPECT_GE(paced, lastPaced);
+      if (i == 0) EXPECT_EQ(paced, 0);
+      lastPaced = paced;
       EXPECT_EQ(frame, static_cast<long long>(i));
       EXPECT_GE(update, 0);
       EXPECT_GE(draw, 0);
