@@ -23,8 +23,13 @@ struct Core {
   // Window backend: the game draws into this 640 x 480 texture and
   // PresentFrame scales it to the window. Headless: null, the renderer
   // draws straight into backSurface.
+  // A window with SDL's software renderer draws like headless, into
+  // backSurface, and presenter shows it through presentTexture: the layer
+  // can then draw turned pictures into the surface itself.
   SDL_Texture* backTexture = nullptr;
   SDL_Surface* backSurface = nullptr;
+  SDL_Renderer* presenter = nullptr;
+  SDL_Texture* presentTexture = nullptr;
   std::string rendererName;
   bool drawing = true;  // off: drawing calls return at once
 };
