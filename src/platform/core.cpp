@@ -39,6 +39,15 @@ void TargetBackBuffer() {
 
 namespace {
 
+// The drawing calls are timed on the monotonic clock, which is read without
+// a system call; the thread's CPU clock costs one, and there are hundreds of
+// drawing calls in a frame.
+long long MonotonicNanos() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
 bool g_drawClockOn = false;
 int g_drawDepth = 0;
 long long g_drawNanos = 0;
@@ -49,12 +58,12 @@ DrawTimer::DrawTimer() {
   // With drawing off the calls return at once and count nothing.
   if (!g_drawClockOn || !core().drawing) return;
   counted_ = true;
-  if (g_drawDepth++ == 0) start_ = ThreadCpuNanos();
+  if (g_drawDepth++ == 0) start_ = MonotonicNanos();
 }
 
 DrawTimer::~DrawTimer() {
   if (!counted_) return;
-  if (--g_drawDepth == 0) g_drawNanos += ThreadCpuNanos() - start_;
+  if (--g_drawDepth == 0) g_drawNanos += MonotonicNanos() - start_;
 }
 
 }  // namespace internal

@@ -63,8 +63,10 @@ int PresentFrame();
 int NowMillis();
 
 // The frame-time profile. The CPU time this thread has used, in ns, and the
-// part of it spent in drawing calls (drawing, text, clearing, presenting)
-// since the last take; the draw clock runs only while it is enabled.
+// time spent in drawing calls (drawing, text, clearing, presenting) since the
+// last take, on the monotonic clock (reading the CPU clock costs a system
+// call; the thread does nothing but work inside those calls); the draw clock
+// runs only while it is enabled.
 long long ThreadCpuNanos();
 void EnableDrawClock(bool on);
 long long TakeDrawNanos();

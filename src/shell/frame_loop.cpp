@@ -1,5 +1,6 @@
 #include "shell/frame_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -140,7 +141,7 @@ int RunGame(const RunOptions& options) {
     platform::PresentFrame();
     if (frameTimes) {
       const long long total = platform::ThreadCpuNanos() - frameStart - (paceEnd - paceStart);
-      const long long draw = platform::TakeDrawNanos();
+      const long long draw = std::min(platform::TakeDrawNanos(), total);
       if (frame == 0) firstPaced = paced;
       const long long pacedUs =
           std::chrono::duration_cast<std::chrono::microseconds>(paced - firstPaced).count();

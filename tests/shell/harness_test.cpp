@@ -111,7 +111,9 @@ TEST(Harness, FrameTimesHaveALinePerFrameWithTheTracedScene) {
           << times[i + 1];
       // The moments the pacer let the frames go: from 0, never backwards.
       EXPECT_GE(paced, lastPaced);
-      if (i == 0) EXPECT_EQ(paced, 0);
+      if (i == 0) {
+        EXPECT_EQ(paced, 0);
+      }
       lastPaced = paced;
       EXPECT_EQ(frame, static_cast<long long>(i));
       EXPECT_GE(update, 0);
