@@ -113,30 +113,68 @@ SDL_Texture* TextureFromPixels(const void* pixels, int pitch, int width, int hei
   return texture;
 }
 
+// Headless (and in a software-drawn window) the decoded picture is
+// converted straight into the texture's own pixels: no converted copy is
+// made, filled with zeros and thrown away, which was much of the start-up
+// time. Null when the picture's format cannot be converted that way.
+SDL_Texture* TextureConvertedInPlace(SDL_Surface* loaded, bool* hasAlpha) {
+  if (!DirectTarget() || SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) return nullptr;
+  SDL_Texture* texture = SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, loaded->w, loaded->h);
+  if (texture == nullptr) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 ||
+      SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                        SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, loaded->w, loaded->h, 32, pitch,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  *hasAlpha = view == nullptr || SurfaceHasTransparency(view);
+  SDL_FreeSurface(view);
+  SDL_UnlockTexture(texture);
+  return texture;
+}
+
 // Loads a picture into a new texture slot; -1 on failure.
 int LoadTexture(const char* path) {
   if (!core().running || path == nullptr) return -1;
-  SDL_Surface* argb = LoadArgbSurface(path);
-  if (argb == nullptr) {
+  SDL_Surface* loaded = IMG_Load(path);
+  if (loaded == nullptr) {
     WriteLog("cannot load image %s: %s\n", path, IMG_GetError());
     return -1;
   }
-  SDL_Texture* texture = TextureFromPixels(argb->pixels, argb->pitch, argb->w, argb->h);
+  const int width = loaded->w;
+  const int height = loaded->h;
+  // Pictures whose alpha is 255 everywhere draw the same either way, and
+  // without blending the software renderer copies them much faster.
+  bool hasAlpha = false;
+  SDL_Texture* texture = TextureConvertedInPlace(loaded, &hasAlpha);
+  if (texture == nullptr) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) {
+      WriteLog("cannot load image %s: %s\n", path, SDL_GetError());
+      SDL_FreeSurface(loaded);
+      return -1;
+    }
+    texture = TextureFromPixels(argb->pixels, argb->pitch, argb->w, argb->h);
+    hasAlpha = SurfaceHasTransparency(argb);
+    SDL_FreeSurface(argb);
+  }
+  SDL_FreeSurface(loaded);
   if (texture == nullptr) {
     WriteLog("cannot make texture for %s: %s\n", path, SDL_GetError());
-    SDL_FreeSurface(argb);
     return -1;
   }
   int slot = NewTextureSlot();
   Texture& t = g_textures[slot];
   t.texture = texture;
-  t.width = argb->w;
-  t.height = argb->h;
-  // Pictures whose alpha is 255 everywhere draw the same either way, and
-  // without blending the software renderer copies them much faster.
-  t.hasAlpha = SurfaceHasTransparency(argb);
+  t.width = width;
+  t.height = height;
+  t.hasAlpha = hasAlpha;
   t.sourcePath = path;
-  SDL_FreeSurface(argb);
   return slot;
 }
 
