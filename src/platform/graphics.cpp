@@ -276,11 +276,34 @@ void TurnedBlit(Texture& t, int transparent, const SDL_Rect& cell, double cx, do
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                             static_cast<ptrdiff_t>(y) * target->pitch);
     const double dy = y + 0.5 - cy;
-    double dx = left + 0.5 - cx;
+    const double dx = left + 0.5 - cx;
     // Where the centre of the row's first pixel falls in the picture.
-    double u = dx * c + dy * sn + w / 2.0;
-    double v = -dx * sn + dy * c + h / 2.0;
-    for (int x = left; x < right; ++x, u += c, v -= sn) {
+    const double u0 = dx * c + dy * sn + w / 2.0;
+    const double v0 = -dx * sn + dy * c + h / 2.0;
+    // The pixels of the row whose centres may fall inside: u and v move
+    // along the row by c and -sn a pixel; one pixel of slack each side, the
+    // test below decides.
+    double first = 0.0;
+    double last = right - left - 1;
+    auto narrow = [&](double start, double step, double size) {
+      if (step == 0.0) {
+        if (!(start >= 0.0 && start < size)) last = -1.0;
+        return;
+      }
+      double a = -start / step;
+      double b = (size - start) / step;
+      if (a > b) std::swap(a, b);
+      first = std::max(first, std::floor(a) - 1.0);
+      last = std::min(last, std::ceil(b) + 1.0);
+    };
+    narrow(u0, c, w);
+    narrow(v0, -sn, h);
+    if (last < first) continue;
+    const int from = left + static_cast<int>(first);
+    const int to = left + static_cast<int>(last) + 1;
+    double u = u0 + c * first;
+    double v = v0 - sn * first;
+    for (int x = from; x < to; ++x, u += c, v -= sn) {
       if (!(u >= 0.0 && u < w && v >= 0.0 && v < h)) continue;
       const double su = mirror ? w - u : u;
       uint32_t p;

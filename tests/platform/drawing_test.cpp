@@ -237,6 +237,36 @@ TEST_F(GeometryTest, QuarterTurnIsClockwise) {
   EXPECT_TRUE(IsBlack(99, 108));
 }
 
+TEST_F(GeometryTest, TurnedPictureKeepsItsAreaAndCentre) {
+  int image = SolidImage("solid.png", 20, 10, Argb(255, 255, 255, 255));
+  ASSERT_GT(image, 0);
+  struct Case {
+    double angle, scale;
+    int mirror;
+  };
+  const Case cases[] = {{0.3, 1.0, 0},  {1.0, 1.5, 1}, {2.5, 1.0, 0},
+                        {-0.7, 2.0, 1}, {3.1, 0.5, 0}, {kHalfPi / 2, 3.0, 0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(platform::ClearScreen(), 0);
+    platform::DrawImageRotated(300.0, 200.0, c.scale, c.angle, image, 1, c.mirror);
+    const std::vector<uint32_t>& screen = Screen();
+    double lit = 0, sumX = 0, sumY = 0;
+    for (int y = 0; y < platform::kScreenHeight; ++y) {
+      for (int x = 0; x < platform::kScreenWidth; ++x) {
+        if (Red(screen[static_cast<size_t>(y) * platform::kScreenWidth + x]) < 128) continue;
+        lit += 1;
+        sumX += x + 0.5;
+        sumY += y + 0.5;
+      }
+    }
+    const double area = 20 * 10 * c.scale * c.scale;
+    EXPECT_NEAR(lit, area, area * 0.08 + 4) << c.angle << " x" << c.scale;
+    ASSERT_GT(lit, 0);
+    EXPECT_NEAR(sumX / lit, 300.0, 0.75) << c.angle << " x" << c.scale;
+    EXPECT_NEAR(sumY / lit, 200.0, 0.75) << c.angle << " x" << c.scale;
+  }
+}
+
 TEST_F(GeometryTest, ScaleGrowsAroundTheCentre) {
   int image = Halves();
   platform::DrawImageRotated(100.0, 100.0, 2.0, 0.0, image, 1);
