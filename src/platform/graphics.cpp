@@ -237,6 +237,14 @@ inline uint32_t Div255(uint32_t v) {
   return (v + (v >> 8)) >> 8;
 }
 
+// The mix of two pixels, b weighing f / 256; two channels at a time.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+  const uint32_t g = 256 - f;
+  const uint32_t rb = (((a & 0xFF00FFu) * g + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+  const uint32_t ag = (((a >> 8) & 0xFF00FFu) * g + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
 // Draws a cell turned clockwise by angle (radians) and scaled by scale about
 // (cx, cy) straight into the back surface, mirrored (before turning) when
 // asked. SDL's software renderer makes a scaled copy, a turned copy and a
@@ -262,6 +270,11 @@ void TurnedBlit(Texture& t, int transparent, const SDL_Rect& cell, double cx, do
   const int bottom = std::min(kScreenHeight, static_cast<int>(std::ceil(cy + halfY)) + 1);
   const double c = std::cos(angle) / scale;
   const double sn = std::sin(angle) / scale;
+  constexpr int64_t kOne = 65536;
+  const int64_t du = std::llround(c * kOne);
+  const int64_t dv = std::llround(-sn * kOne);
+  const int64_t wFixed = static_cast<int64_t>(cell.w) * kOne;
+  const int64_t hFixed = static_cast<int64_t>(cell.h) * kOne;
   const double w = cell.w;
   const double h = cell.h;
   const auto* pixels = static_cast<const uint8_t*>(locked);
@@ -301,34 +314,29 @@ void TurnedBlit(Texture& t, int transparent, const SDL_Rect& cell, double cx, do
     if (last < first) continue;
     const int from = left + static_cast<int>(first);
     const int to = left + static_cast<int>(last) + 1;
-    double u = u0 + c * first;
-    double v = v0 - sn * first;
-    for (int x = from; x < to; ++x, u += c, v -= sn) {
-      if (!(u >= 0.0 && u < w && v >= 0.0 && v < h)) continue;
-      const double su = mirror ? w - u : u;
+    // Along the row in 16.16 fixed point.
+    int64_t u = std::llround((u0 + c * first) * kOne);
+    int64_t v = std::llround((v0 - sn * first) * kOne);
+    for (int x = from; x < to; ++x, u += du, v += dv) {
+      if (static_cast<uint64_t>(u) >= static_cast<uint64_t>(wFixed) ||
+          static_cast<uint64_t>(v) >= static_cast<uint64_t>(hFixed))
+        continue;
+      const int64_t su = mirror ? wFixed - u : u;
       uint32_t p;
       if (!s.bilinear) {
-        const int ix = std::min(static_cast<int>(su), cell.w - 1);
-        const int iy = std::min(static_cast<int>(v), cell.h - 1);
-        p = texel(ix, iy);
+        const int ix = std::min(static_cast<int>(su >> 16), cell.w - 1);
+        p = texel(ix, static_cast<int>(v >> 16));
       } else {
-        const double fu = std::clamp(su - 0.5, 0.0, w - 1.0);
-        const double fv = std::clamp(v - 0.5, 0.0, h - 1.0);
-        const int x0 = static_cast<int>(fu);
-        const int y0 = static_cast<int>(fv);
+        const int64_t fu = std::clamp<int64_t>(su - kOne / 2, 0, wFixed - kOne);
+        const int64_t fv = std::clamp<int64_t>(v - kOne / 2, 0, hFixed - kOne);
+        const int x0 = static_cast<int>(fu >> 16);
+        const int y0 = static_cast<int>(fv >> 16);
         const int x1 = std::min(x0 + 1, cell.w - 1);
         const int y1 = std::min(y0 + 1, cell.h - 1);
-        const uint32_t ax = static_cast<uint32_t>((fu - x0) * 256.0);
-        const uint32_t ay = static_cast<uint32_t>((fv - y0) * 256.0);
-        const uint32_t q[4] = {texel(x0, y0), texel(x1, y0), texel(x0, y1), texel(x1, y1)};
-        p = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-          const uint32_t a = (q[0] >> shift) & 0xFF, b = (q[1] >> shift) & 0xFF;
-          const uint32_t cc = (q[2] >> shift) & 0xFF, d = (q[3] >> shift) & 0xFF;
-          const uint32_t top2 = a * (256 - ax) + b * ax;
-          const uint32_t bottom2 = cc * (256 - ax) + d * ax;
-          p |= (((top2 * (256 - ay) + bottom2 * ay) >> 16) & 0xFF) << shift;
-        }
+        const uint32_t ax = static_cast<uint32_t>(fu >> 8) & 0xFF;
+        const uint32_t ay = static_cast<uint32_t>(fv >> 8) & 0xFF;
+        p = Lerp(Lerp(texel(x0, y0), texel(x1, y0), ax), Lerp(texel(x0, y1), texel(x1, y1), ax),
+                 ay);
       }
       uint32_t sa = useAlpha ? p >> 24 : 255;
       uint32_t sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
