@@ -3,6 +3,7 @@
 #   make test     install what is missing, build, run every test
 #   make install  install the game (PREFIX, default /usr/local; DESTDIR works too)
 #   make package  build a Debian package of the game into the build folder
+#   make profile  frame-time profile of the golden whole-game replay (table and plot)
 BUILD ?= build
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
@@ -11,7 +12,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build content sanitize-test fuzz bench format clean install package
+.PHONY: play test deps build content sanitize-test fuzz bench format clean install package profile
 
 play: deps build
 	cd $(BUILD)/content && ../pelune
@@ -72,3 +73,9 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+
+# The frame-time profile of the golden whole-game replay, headless on one core:
+# p50, p99 and worst per scene kind, the ten worst frames with what was on
+# screen, and the plot $(BUILD)/profile/frame_times.png.
+profile: deps build
+	python3 scripts/frame_profile.py --build $(BUILD)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include "platform/internal.h"
@@ -36,7 +37,50 @@ void TargetBackBuffer() {
   }
 }
 
+namespace {
+
+// The drawing calls are timed on the monotonic clock, which is read without
+// a system call; the thread's CPU clock costs one, and there are hundreds of
+// drawing calls in a frame.
+long long MonotonicNanos() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+bool g_drawClockOn = false;
+int g_drawDepth = 0;
+long long g_drawNanos = 0;
+
+}  // namespace
+
+DrawTimer::DrawTimer() {
+  // With drawing off the calls return at once and count nothing.
+  if (!g_drawClockOn || !core().drawing) return;
+  counted_ = true;
+  if (g_drawDepth++ == 0) start_ = MonotonicNanos();
+}
+
+DrawTimer::~DrawTimer() {
+  if (!counted_) return;
+  if (--g_drawDepth == 0) g_drawNanos += MonotonicNanos() - start_;
+}
+
 }  // namespace internal
+
+long long ThreadCpuNanos() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+void EnableDrawClock(bool on) { internal::g_drawClockOn = on; }
+
+long long TakeDrawNanos() {
+  long long taken = internal::g_drawNanos;
+  internal::g_drawNanos = 0;
+  return taken;
+}
 
 namespace {
 
@@ -188,6 +232,28 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
 }
 
+// With SDL's software renderer under the window, the game draws into a
+// surface of its own through a second software renderer, and the window's
+// renderer only shows that surface. Left as it was when anything fails.
+void DrawSoftwareWindowOffScreen() {
+  internal::Core& c = core();
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* drawer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  SDL_Texture* shown = SDL_CreateTexture(c.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  if (drawer == nullptr || shown == nullptr) {
+    if (shown != nullptr) SDL_DestroyTexture(shown);
+    if (drawer != nullptr) SDL_DestroyRenderer(drawer);
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    return;
+  }
+  c.presenter = c.renderer;
+  c.presentTexture = shown;
+  c.renderer = drawer;
+  c.backSurface = surface;
+}
+
 int StartWindowBackend() {
   internal::Core& c = core();
   if (!DisplayEnvironmentPresent()) {
@@ -224,9 +290,13 @@ int StartWindowBackend() {
     SDL_Quit();
     return -1;
   }
-  c.backTexture = SDL_CreateTexture(c.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    kScreenWidth, kScreenHeight);
-  if (c.backTexture == nullptr) {
+  SDL_RendererInfo chosen;
+  if (SDL_GetRendererInfo(c.renderer, &chosen) == 0 && std::strcmp(chosen.name, "software") == 0)
+    DrawSoftwareWindowOffScreen();
+  if (c.presenter == nullptr)
+    c.backTexture = SDL_CreateTexture(c.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
+  if (c.backTexture == nullptr && c.presenter == nullptr) {
     WriteLog("no back buffer: %s\n", SDL_GetError());
     SDL_DestroyRenderer(c.renderer);
     SDL_DestroyWindow(c.window);
@@ -236,7 +306,8 @@ int StartWindowBackend() {
     return -1;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(c.renderer, &info) == 0) c.rendererName = info.name;
+  if (SDL_GetRendererInfo(c.presenter != nullptr ? c.presenter : c.renderer, &info) == 0)
+    c.rendererName = info.name;
   WriteLog("render driver: %s\n", c.rendererName.c_str());
   return 0;
 }
@@ -336,6 +407,10 @@ int EndPlatform() {
   internal::StopImages();
   if (c.backTexture != nullptr) SDL_DestroyTexture(c.backTexture);
   if (c.renderer != nullptr) SDL_DestroyRenderer(c.renderer);
+  if (c.presentTexture != nullptr) SDL_DestroyTexture(c.presentTexture);
+  if (c.presenter != nullptr) SDL_DestroyRenderer(c.presenter);
+  c.presentTexture = nullptr;
+  c.presenter = nullptr;
   if (c.window != nullptr) SDL_DestroyWindow(c.window);
   if (c.backSurface != nullptr) SDL_FreeSurface(c.backSurface);
   c.backTexture = nullptr;
@@ -404,6 +479,7 @@ void SetDrawingEnabled(bool enabled) { core().drawing = enabled; }
 bool DrawingEnabled() { return core().drawing; }
 
 int ClearScreen() {
+  internal::DrawTimer timer;
   internal::Core& c = core();
   if (!c.running) return -1;
   if (!c.drawing) return 0;
@@ -421,20 +497,25 @@ int SetDrawTargetBack() {
 }
 
 int PresentFrame() {
+  internal::DrawTimer timer;
   internal::Core& c = core();
   if (!c.running) return -1;
-  if (c.backTexture == nullptr) {
-    // Headless: the surface is the frame; make sure everything queued landed.
+  if (c.backSurface != nullptr) {
+    // The surface is the frame; make sure everything queued landed.
     SDL_RenderFlush(c.renderer);
-    return 0;
+    if (c.presenter == nullptr) return 0;  // headless
+    SDL_UpdateTexture(c.presentTexture, nullptr, c.backSurface->pixels, c.backSurface->pitch);
   }
-  SDL_SetRenderTarget(c.renderer, nullptr);
+  // The renderer that shows the frame in the window and the frame's texture.
+  SDL_Renderer* shower = c.presenter != nullptr ? c.presenter : c.renderer;
+  SDL_Texture* frame = c.presenter != nullptr ? c.presentTexture : c.backTexture;
+  if (c.presenter == nullptr) SDL_SetRenderTarget(c.renderer, nullptr);
   int outW = 0;
   int outH = 0;
-  SDL_GetRendererOutputSize(c.renderer, &outW, &outH);
-  SDL_SetRenderDrawBlendMode(c.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(c.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(c.renderer);
+  SDL_GetRendererOutputSize(shower, &outW, &outH);
+  SDL_SetRenderDrawBlendMode(shower, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(shower, 0, 0, 0, 255);
+  SDL_RenderClear(shower);
   if (outW > 0 && outH > 0) {
     double scale = std::min(static_cast<double>(outW) / kScreenWidth,
                             static_cast<double>(outH) / kScreenHeight);
@@ -446,14 +527,18 @@ int PresentFrame() {
     int w = static_cast<int>(std::lround(kScreenWidth * scale));
     int h = static_cast<int>(std::lround(kScreenHeight * scale));
     SDL_Rect dst{(outW - w) / 2, (outH - h) / 2, w, h};
-    SDL_SetTextureBlendMode(c.backTexture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(c.backTexture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(c.backTexture, 255);
-    internal::SetTextureFilter(c.backTexture, !sharp);
-    SDL_RenderCopy(c.renderer, c.backTexture, nullptr, &dst);
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(frame, 255, 255, 255);
+    SDL_SetTextureAlphaMod(frame, 255);
+    if (c.presenter == nullptr) {
+      internal::SetTextureFilter(frame, !sharp);
+    } else {
+      SDL_SetTextureScaleMode(frame, sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+    SDL_RenderCopy(shower, frame, nullptr, &dst);
   }
-  SDL_RenderPresent(c.renderer);
-  SDL_SetRenderTarget(c.renderer, c.backTexture);
+  SDL_RenderPresent(shower);
+  if (c.presenter == nullptr) SDL_SetRenderTarget(c.renderer, c.backTexture);
   return 0;
 }
 
@@ -463,11 +548,10 @@ int NowMillis() {
   return static_cast<int>(elapsed * 1000 / SDL_GetPerformanceFrequency());
 }
 
-void SleepMillis(int ms) {
-  if (ms <= 0) return;
+namespace {
+
+void SleepUntilCounter(Uint64 target) {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const Uint64 start = SDL_GetPerformanceCounter();
-  const Uint64 target = start + static_cast<Uint64>(ms) * frequency / 1000;
   // The OS sleep may overshoot by a scheduler tick, so it stops about 1.5 ms
   // short and the rest is waited out on the counter.
   const Uint64 margin = frequency * 3 / 2000;
@@ -484,6 +568,23 @@ void SleepMillis(int ms) {
     }
     std::this_thread::yield();
   }
+}
+
+}  // namespace
+
+void SleepMillis(int ms) {
+  if (ms <= 0) return;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  SleepUntilCounter(SDL_GetPerformanceCounter() + static_cast<Uint64>(ms) * frequency / 1000);
+}
+
+void SleepUntilMillis(int ms) {
+  if (!g_clockStarted) StartClock();
+  if (ms <= 0) return;
+  // The first counter value at which NowMillis() reads ms.
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 offset = (static_cast<Uint64>(ms) * frequency + 999) / 1000;
+  SleepUntilCounter(g_startCounter + offset);
 }
 
 int AskYesNo(const char* utf8Text, const char* utf8Caption) {

@@ -98,38 +98,83 @@ SDL_Surface* LoadArgbSurface(const char* path) {
   return argb;
 }
 
+// Headless, the renderer draws into a surface the layer can reach, and turned
+// or scaled pictures are drawn straight into it (see TurnedBlit).
+bool DirectTarget() { return core().backSurface != nullptr; }
+
 SDL_Texture* TextureFromPixels(const void* pixels, int pitch, int width, int height) {
-  SDL_Texture* texture = SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, width, height);
+  // Streaming textures of the software renderer are plain surfaces whose
+  // pixels TurnedBlit reads in place.
+  SDL_Texture* texture = SDL_CreateTexture(
+      Renderer(), SDL_PIXELFORMAT_ARGB8888,
+      DirectTarget() ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr) return nullptr;
   SDL_UpdateTexture(texture, nullptr, pixels, pitch);
+  return texture;
+}
+
+// Headless (and in a software-drawn window) the decoded picture is
+// converted straight into the texture's own pixels: no converted copy is
+// made, filled with zeros and thrown away, which was much of the start-up
+// time. Null when the picture's format cannot be converted that way.
+SDL_Texture* TextureConvertedInPlace(SDL_Surface* loaded, bool* hasAlpha) {
+  if (!DirectTarget() || SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) return nullptr;
+  SDL_Texture* texture = SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, loaded->w, loaded->h);
+  if (texture == nullptr) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 ||
+      SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                        SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, loaded->w, loaded->h, 32, pitch,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  *hasAlpha = view == nullptr || SurfaceHasTransparency(view);
+  SDL_FreeSurface(view);
+  SDL_UnlockTexture(texture);
   return texture;
 }
 
 // Loads a picture into a new texture slot; -1 on failure.
 int LoadTexture(const char* path) {
   if (!core().running || path == nullptr) return -1;
-  SDL_Surface* argb = LoadArgbSurface(path);
-  if (argb == nullptr) {
+  SDL_Surface* loaded = IMG_Load(path);
+  if (loaded == nullptr) {
     WriteLog("cannot load image %s: %s\n", path, IMG_GetError());
     return -1;
   }
-  SDL_Texture* texture = TextureFromPixels(argb->pixels, argb->pitch, argb->w, argb->h);
+  const int width = loaded->w;
+  const int height = loaded->h;
+  // Pictures whose alpha is 255 everywhere draw the same either way, and
+  // without blending the software renderer copies them much faster.
+  bool hasAlpha = false;
+  SDL_Texture* texture = TextureConvertedInPlace(loaded, &hasAlpha);
+  if (texture == nullptr) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) {
+      WriteLog("cannot load image %s: %s\n", path, SDL_GetError());
+      SDL_FreeSurface(loaded);
+      return -1;
+    }
+    texture = TextureFromPixels(argb->pixels, argb->pitch, argb->w, argb->h);
+    hasAlpha = SurfaceHasTransparency(argb);
+    SDL_FreeSurface(argb);
+  }
+  SDL_FreeSurface(loaded);
   if (texture == nullptr) {
     WriteLog("cannot make texture for %s: %s\n", path, SDL_GetError());
-    SDL_FreeSurface(argb);
     return -1;
   }
   int slot = NewTextureSlot();
   Texture& t = g_textures[slot];
   t.texture = texture;
-  t.width = argb->w;
-  t.height = argb->h;
-  // Pictures whose alpha is 255 everywhere draw the same either way, and
-  // without blending the software renderer copies them much faster.
-  t.hasAlpha = SurfaceHasTransparency(argb);
+  t.width = width;
+  t.height = height;
+  t.hasAlpha = hasAlpha;
   t.sourcePath = path;
-  SDL_FreeSurface(argb);
   return slot;
 }
 
@@ -154,15 +199,21 @@ SDL_Texture* OpaqueCopy(Texture& t) {
   return t.opaque;
 }
 
+// The texture a draw reads: the opaque copy when a see-through picture is
+// drawn without its transparency.
+SDL_Texture* TextureForDraw(Texture& t, int transparent) {
+  if (t.hasAlpha && transparent == 0) {
+    SDL_Texture* opaque = OpaqueCopy(t);
+    if (opaque != nullptr) return opaque;
+  }
+  return t.texture;
+}
+
 // Sets up the texture a draw uses under the current blend, brightness and
 // filter. Null when the draw would show nothing.
 SDL_Texture* PrepareDraw(Texture& t, int transparent) {
-  SDL_Texture* texture = t.texture;
+  SDL_Texture* texture = TextureForDraw(t, transparent);
   bool useAlpha = t.hasAlpha && transparent != 0;
-  if (t.hasAlpha && transparent == 0) {
-    SDL_Texture* opaque = OpaqueCopy(t);
-    if (opaque != nullptr) texture = opaque;
-  }
   internal::TextureBlend blend;
   if (!internal::BlendForDraw(useAlpha, &blend)) return nullptr;
   const internal::DrawState& s = drawState();
@@ -179,6 +230,146 @@ bool OutsideScreen(float left, float top, float right, float bottom) {
 }
 
 int Clamp255(int v) { return std::clamp(v, 0, 255); }
+
+// v / 255 for v in 0..255 * 255, rounded to nearest.
+inline uint32_t Div255(uint32_t v) {
+  v += 128;
+  return (v + (v >> 8)) >> 8;
+}
+
+// The mix of two pixels, b weighing f / 256; two channels at a time.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+  const uint32_t g = 256 - f;
+  const uint32_t rb = (((a & 0xFF00FFu) * g + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+  const uint32_t ag = (((a >> 8) & 0xFF00FFu) * g + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Draws a cell turned clockwise by angle (radians) and scaled by scale about
+// (cx, cy) straight into the back surface, mirrored (before turning) when
+// asked. SDL's software renderer makes a scaled copy, a turned copy and a
+// mask, each the size of the drawn picture, for every such draw; this walks
+// the covered pixels once and reads the picture in place. Each screen pixel
+// whose centre falls inside the turned picture takes the picture's pixel
+// under that centre (or the blend of the four nearest with the bilinear
+// filter), tinted and blended as the renderer would.
+void TurnedBlit(Texture& t, int transparent, const SDL_Rect& cell, double cx, double cy,
+                double scale, double angle, bool mirror, double halfX, double halfY) {
+  const bool useAlpha = t.hasAlpha && transparent != 0;
+  internal::TextureBlend blend;
+  if (!internal::BlendForDraw(useAlpha, &blend)) return;
+  SDL_Texture* texture = TextureForDraw(t, transparent);
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) return;
+  SDL_Surface* target = core().backSurface;
+  const internal::DrawState& s = drawState();
+  const int left = std::max(0, static_cast<int>(std::floor(cx - halfX)));
+  const int right = std::min(kScreenWidth, static_cast<int>(std::ceil(cx + halfX)) + 1);
+  const int top = std::max(0, static_cast<int>(std::floor(cy - halfY)));
+  const int bottom = std::min(kScreenHeight, static_cast<int>(std::ceil(cy + halfY)) + 1);
+  const double c = std::cos(angle) / scale;
+  const double sn = std::sin(angle) / scale;
+  constexpr int64_t kOne = 65536;
+  const int64_t du = std::llround(c * kOne);
+  const int64_t dv = std::llround(-sn * kOne);
+  const int64_t wFixed = static_cast<int64_t>(cell.w) * kOne;
+  const int64_t hFixed = static_cast<int64_t>(cell.h) * kOne;
+  const double w = cell.w;
+  const double h = cell.h;
+  const auto* pixels = static_cast<const uint8_t*>(locked);
+  auto texel = [&](int x, int y) {
+    return reinterpret_cast<const uint32_t*>(pixels + static_cast<ptrdiff_t>(cell.y + y) *
+                                                          pitch)[cell.x + x];
+  };
+  const uint32_t alphaMod = blend.alpha;
+  const uint32_t rMod = s.r, gMod = s.g, bMod = s.b;
+  const bool tinted = (rMod & gMod & bMod) != 255;
+  for (int y = top; y < bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                            static_cast<ptrdiff_t>(y) * target->pitch);
+    const double dy = y + 0.5 - cy;
+    const double dx = left + 0.5 - cx;
+    // Where the centre of the row's first pixel falls in the picture.
+    const double u0 = dx * c + dy * sn + w / 2.0;
+    const double v0 = -dx * sn + dy * c + h / 2.0;
+    // The pixels of the row whose centres may fall inside: u and v move
+    // along the row by c and -sn a pixel; one pixel of slack each side, the
+    // test below decides.
+    double first = 0.0;
+    double last = right - left - 1;
+    auto narrow = [&](double start, double step, double size) {
+      if (step == 0.0) {
+        if (!(start >= 0.0 && start < size)) last = -1.0;
+        return;
+      }
+      double a = -start / step;
+      double b = (size - start) / step;
+      if (a > b) std::swap(a, b);
+      first = std::max(first, std::floor(a) - 1.0);
+      last = std::min(last, std::ceil(b) + 1.0);
+    };
+    narrow(u0, c, w);
+    narrow(v0, -sn, h);
+    if (last < first) continue;
+    const int from = left + static_cast<int>(first);
+    const int to = left + static_cast<int>(last) + 1;
+    // Along the row in 16.16 fixed point.
+    int64_t u = std::llround((u0 + c * first) * kOne);
+    int64_t v = std::llround((v0 - sn * first) * kOne);
+    for (int x = from; x < to; ++x, u += du, v += dv) {
+      if (static_cast<uint64_t>(u) >= static_cast<uint64_t>(wFixed) ||
+          static_cast<uint64_t>(v) >= static_cast<uint64_t>(hFixed))
+        continue;
+      const int64_t su = mirror ? wFixed - u : u;
+      uint32_t p;
+      if (!s.bilinear) {
+        const int ix = std::min(static_cast<int>(su >> 16), cell.w - 1);
+        p = texel(ix, static_cast<int>(v >> 16));
+      } else {
+        const int64_t fu = std::clamp<int64_t>(su - kOne / 2, 0, wFixed - kOne);
+        const int64_t fv = std::clamp<int64_t>(v - kOne / 2, 0, hFixed - kOne);
+        const int x0 = static_cast<int>(fu >> 16);
+        const int y0 = static_cast<int>(fv >> 16);
+        const int x1 = std::min(x0 + 1, cell.w - 1);
+        const int y1 = std::min(y0 + 1, cell.h - 1);
+        const uint32_t ax = static_cast<uint32_t>(fu >> 8) & 0xFF;
+        const uint32_t ay = static_cast<uint32_t>(fv >> 8) & 0xFF;
+        p = Lerp(Lerp(texel(x0, y0), texel(x1, y0), ax), Lerp(texel(x0, y1), texel(x1, y1), ax),
+                 ay);
+      }
+      uint32_t sa = useAlpha ? p >> 24 : 255;
+      uint32_t sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
+      if (tinted) {
+        sr = Div255(sr * rMod);
+        sg = Div255(sg * gMod);
+        sb = Div255(sb * bMod);
+      }
+      if (alphaMod != 255) sa = Div255(sa * alphaMod);
+      uint32_t& d = row[x];
+      if (blend.mode == SDL_BLENDMODE_NONE) {
+        d = (sa << 24) | (sr << 16) | (sg << 8) | sb;
+        continue;
+      }
+      if (sa == 0) continue;
+      const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+      if (blend.mode == SDL_BLENDMODE_ADD) {
+        const uint32_t r = std::min(255u, dr + Div255(sr * sa));
+        const uint32_t g = std::min(255u, dg + Div255(sg * sa));
+        const uint32_t b = std::min(255u, db + Div255(sb * sa));
+        d = (da << 24) | (r << 16) | (g << 8) | b;
+      } else {
+        const uint32_t keep = 255 - sa;
+        const uint32_t r = Div255(sr * sa + dr * keep);
+        const uint32_t g = Div255(sg * sa + dg * keep);
+        const uint32_t b = Div255(sb * sa + db * keep);
+        const uint32_t a = sa + Div255(da * keep);
+        d = (a << 24) | (r << 16) | (g << 8) | b;
+      }
+    }
+  }
+  SDL_UnlockTexture(texture);
+}
 
 bool ReadBack(const SDL_Rect& rect, uint32_t* pixels, int pitch) {
   internal::TargetBackBuffer();
@@ -302,6 +493,7 @@ int MakeDrawableImage(int width, int height, bool withAlpha) {
 }
 
 int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
+  internal::DrawTimer timer;
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -341,6 +533,7 @@ int DeleteImage(int image) {
 }
 
 int DrawImage(int x, int y, int image, int transparent) {
+  internal::DrawTimer timer;
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -356,6 +549,7 @@ int DrawImage(int x, int y, int image, int transparent) {
 }
 
 int DrawImageF(float x, float y, int image, int transparent) {
+  internal::DrawTimer timer;
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -369,6 +563,7 @@ int DrawImageF(float x, float y, int image, int transparent) {
 
 int DrawImageRotated(double cx, double cy, double scale, double angle, int image, int transparent,
                      int mirror) {
+  internal::DrawTimer timer;
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -385,10 +580,18 @@ int DrawImageRotated(double cx, double cy, double scale, double angle, int image
                     static_cast<float>(cx + halfX), static_cast<float>(cy + halfY))) {
     return 0;
   }
+  const bool turnedOrScaled = angle != 0.0 || scale != 1.0 || mirror != 0;
+  if (turnedOrScaled && DirectTarget()) {
+    TurnedBlit(g_textures[img->texture], transparent, src, cx, cy, scale, angle, mirror != 0, halfX,
+               halfY);
+    return 0;
+  }
   SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
   if (texture == nullptr) return 0;
   SDL_FRect dst{static_cast<float>(cx - w / 2.0), static_cast<float>(cy - h / 2.0),
                 static_cast<float>(w), static_cast<float>(h)};
+  // Upright and full size: the plain copy, which needs no temporary pictures.
+  if (!turnedOrScaled) return SDL_RenderCopyF(Renderer(), texture, &src, &dst) == 0 ? 0 : -1;
   SDL_RendererFlip flip = mirror != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
   return SDL_RenderCopyExF(Renderer(), texture, &src, &dst, angle * 180.0 / kPi, nullptr, flip) == 0
              ? 0
@@ -396,6 +599,7 @@ int DrawImageRotated(double cx, double cy, double scale, double angle, int image
 }
 
 int DrawImagePart(int x, int y, int srcX, int srcY, int w, int h, int image, int transparent) {
+  internal::DrawTimer timer;
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -419,6 +623,7 @@ int DrawImagePart(int x, int y, int srcX, int srcY, int w, int h, int image, int
 
 int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int image,
                   int transparent) {
+  internal::DrawTimer timer;
   Image* img = FindImage(image);
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -456,6 +661,7 @@ int DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 }
 
 int DrawBox(int x1, int y1, int x2, int y2, unsigned color, int filled) {
+  internal::DrawTimer timer;
   if (!core().running) return -1;
   if (!core().drawing) return 0;
   if (x2 < x1) std::swap(x1, x2);

@@ -23,8 +23,13 @@ struct Core {
   // Window backend: the game draws into this 640 x 480 texture and
   // PresentFrame scales it to the window. Headless: null, the renderer
   // draws straight into backSurface.
+  // A window with SDL's software renderer draws like headless, into
+  // backSurface, and presenter shows it through presentTexture: the layer
+  // can then draw turned pictures into the surface itself.
   SDL_Texture* backTexture = nullptr;
   SDL_Surface* backSurface = nullptr;
+  SDL_Renderer* presenter = nullptr;
+  SDL_Texture* presentTexture = nullptr;
   std::string rendererName;
   bool drawing = true;  // off: drawing calls return at once
 };
@@ -57,6 +62,20 @@ bool BlendForDraw(bool useTextureAlpha, TextureBlend* out);
 // Sets a texture's scale mode, flushing first: the mode is read when the
 // batched commands run, so changing it under queued draws would change them.
 void SetTextureFilter(SDL_Texture* texture, bool bilinear);
+
+// Adds the thread CPU time of one drawing call to the frame-time profile's
+// draw clock while the clock is on; calls made inside another count once.
+class DrawTimer {
+ public:
+  DrawTimer();
+  ~DrawTimer();
+  DrawTimer(const DrawTimer&) = delete;
+  DrawTimer& operator=(const DrawTimer&) = delete;
+
+ private:
+  bool counted_ = false;
+  long long start_ = 0;
+};
 
 // Per-subsystem start and stop, called by InitPlatform / EndPlatform.
 void StartImages();

@@ -61,9 +61,21 @@ int PresentFrame();
 
 // Milliseconds since InitPlatform (monotonic).
 int NowMillis();
+
+// The frame-time profile. The CPU time this thread has used, in ns, and the
+// time spent in drawing calls (drawing, text, clearing, presenting) since the
+// last take, on the monotonic clock (reading the CPU clock costs a system
+// call; the thread does nothing but work inside those calls); the draw clock
+// runs only while it is enabled.
+long long ThreadCpuNanos();
+void EnableDrawClock(bool on);
+long long TakeDrawNanos();
 // Precise sleep: sleeps short with the OS, then waits on the performance
 // counter for the rest, so the wake-up lands within about a millisecond.
 void SleepMillis(int ms);
+// Waits until NowMillis() reaches ms: the OS sleep until shortly before,
+// then the high-resolution counter.
+void SleepUntilMillis(int ms);
 
 // Yes/No question; returns 1 for Yes, 0 for No. Where no message box can be
 // shown (no display, headless) it returns 0 without blocking.

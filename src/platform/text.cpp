@@ -513,6 +513,7 @@ int MeasureText(const char* cp932, int font) {
 }
 
 int DrawText(int x, int y, unsigned color, const char* format, ...) {
+  internal::DrawTimer timer;
   Font* font = FindFont(DefaultFont());
   if (font == nullptr || format == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
@@ -524,6 +525,7 @@ int DrawText(int x, int y, unsigned color, const char* format, ...) {
 }
 
 int DrawTextWithFont(int x, int y, unsigned color, int font, const char* format, ...) {
+  internal::DrawTimer timer;
   Font* f = FindFont(font);
   if (f == nullptr || format == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;

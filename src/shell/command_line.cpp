@@ -28,6 +28,7 @@ const char* UsageText() {
          "  --unpaced                 do not sleep between frames\n"
          "  --logic-only              run the game without drawing anything (same trace)\n"
          "  --trace-state FILE        write one JSON line of game state per frame\n"
+         "  --frame-times FILE        write each frame's scene and CPU time (update, drawing)\n"
          "  --screenshot N:FILE       save the screen after frame N as a PNG (repeatable)\n"
          "  --stage N                 start straight in stage N (0..3 side stages, 4 shooting)\n"
          "  --check-content           check the content folder and report problems\n"
@@ -89,6 +90,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--trace-state") {
       if (!value(v) || v.empty()) return fail("--trace-state needs a file");
       o.tracePath = v;
+    } else if (arg == "--frame-times") {
+      if (!value(v) || v.empty()) return fail("--frame-times needs a file");
+      o.frameTimesPath = v;
     } else if (arg == "--screenshot") {
       const auto colon = value(v) ? v.find(':') : std::string::npos;
       long long frame = 0;

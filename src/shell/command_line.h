@@ -20,6 +20,7 @@ struct RunOptions {
   std::string recordPath;
   std::optional<uint32_t> seed;
   std::string tracePath;
+  std::string frameTimesPath;  // the frame-time profile
   std::vector<std::pair<long long, std::string>> screenshots;
   int stage = -1;  // -1: a new game starts as usual; 0..4: straight into that stage
   bool checkContent = false;

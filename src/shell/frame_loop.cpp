@@ -1,5 +1,6 @@
 #include "shell/frame_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -70,6 +71,17 @@ int RunGame(const RunOptions& options) {
     return 2;
   }
 
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimeFile(nullptr, std::fclose);
+  if (!options.frameTimesPath.empty()) {
+    frameTimeFile.reset(std::fopen(options.frameTimesPath.c_str(), "w"));
+    if (!frameTimeFile) {
+      std::fprintf(stderr, "pelune: cannot write %s\n", options.frameTimesPath.c_str());
+      return 2;
+    }
+    std::fputs("frame scene update_us draw_us paced_us\n", frameTimeFile.get());
+    platform::EnableDrawClock(true);
+  }
+
   // The start-up question: No gives a window, Yes full screen.
   if (options.headless) {
     platform::SelectBackend(platform::Backend::Headless);
@@ -89,15 +101,23 @@ int RunGame(const RunOptions& options) {
   if (platform::SetDrawTargetBack() != 0) return -1;
   platform::SetDrawingEnabled(!options.logicOnly);
 
+  std::FILE* const frameTimes = frameTimeFile.get();
+  std::chrono::steady_clock::time_point firstPaced;
+  // The sleep waits until the millisecond the pacer's wait was reckoned to,
+  // not for that many milliseconds from whenever it starts.
+  int pacerNow = 0;
   PacerHooks hooks;
-  hooks.now = platform::NowMillis;
-  hooks.sleep = platform::SleepMillis;
+  hooks.now = [&pacerNow] { return pacerNow = platform::NowMillis(); };
+  hooks.sleep = [&pacerNow](int wait) { platform::SleepUntilMillis(pacerNow + wait); };
   hooks.sleepEnabled = !options.unpaced;
   PaceTrace paceTrace;
   const std::string pacePath = platform::OutputPath("txt.txt");
   paceTrace.path = pacePath.c_str();
 
   for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    const int frameScene = SceneNumber;
+    const long long frameStart = frameTimes ? platform::ThreadCpuNanos() : 0;
+    if (frameTimes) platform::TakeDrawNanos();
     if (replay) platform::InjectInput(replay->FrameInput(frame));
     const bool closing = platform::ProcessMessages() != 0;
     if (recorder) {
@@ -114,8 +134,20 @@ int RunGame(const RunOptions& options) {
       if (shotFrame == frame && platform::SaveScreenshot(path.c_str()) != 0)
         std::fprintf(stderr, "pelune: cannot save %s\n", path.c_str());
     RunUserFrameWork();
+    const long long paceStart = frameTimes ? platform::ThreadCpuNanos() : 0;
     PaceFrame(Pacer, hooks, paceTrace);
+    const long long paceEnd = frameTimes ? platform::ThreadCpuNanos() : 0;
+    const auto paced = std::chrono::steady_clock::now();
     platform::PresentFrame();
+    if (frameTimes) {
+      const long long total = platform::ThreadCpuNanos() - frameStart - (paceEnd - paceStart);
+      const long long draw = std::min(platform::TakeDrawNanos(), total);
+      if (frame == 0) firstPaced = paced;
+      const long long pacedUs =
+          std::chrono::duration_cast<std::chrono::microseconds>(paced - firstPaced).count();
+      std::fprintf(frameTimes, "%lld %d %lld %lld %lld\n", frame, frameScene, (total - draw) / 1000,
+                   draw / 1000, pacedUs);
+    }
   }
   if (recorder && !recorder->Save(options.recordPath))
     std::fprintf(stderr, "pelune: cannot write %s\n", options.recordPath.c_str());

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   MakeAbsolute(options.replayPath);
   MakeAbsolute(options.recordPath);
   MakeAbsolute(options.tracePath);
+  MakeAbsolute(options.frameTimesPath);
   for (auto& shot : options.screenshots) MakeAbsolute(shot.second);
   // The game reads dat/... from the working directory: the content folder.
   const platform::DataFolder data =

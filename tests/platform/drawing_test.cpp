@@ -103,7 +103,16 @@ TEST_P(BlendModes, MixesWithTheBackground) {
   platform::DrawImageRotated(54.0, 14.0, 1.0, 0.0, image, c.transparent);
   platform::DrawImagePart(70, 10, 0, 0, 8, 8, image, c.transparent);
   platform::DrawImageQuad(90, 10, 98, 10, 98, 18, 90, 18, image, c.transparent);
-  for (int x : {10, 30, 50, 70, 90}) {
+  // Turned, mirrored or scaled draws take another road to the screen; they
+  // must mix the same way: a full turn, a mirror, twice the size, and a
+  // quarter turn with the bilinear filter.
+  platform::DrawImageRotated(114.0, 14.0, 1.0, 4 * kHalfPi, image, c.transparent);
+  platform::DrawImageRotated(134.0, 14.0, 1.0, 0.0, image, c.transparent, 1);
+  platform::DrawImageRotated(156.0, 14.0, 2.0, 0.0, image, c.transparent);
+  platform::SetDrawFilter(1);
+  platform::DrawImageRotated(174.0, 14.0, 1.0, kHalfPi, image, c.transparent);
+  platform::SetDrawFilter(0);
+  for (int x : {10, 30, 50, 70, 90, 110, 130, 148, 170}) {
     EXPECT_TRUE(NearColor(Pixel(x + 4, 14), c.wantR, c.wantG, c.wantB)) << "at x " << x;
   }
   // Around the image the background is untouched.
@@ -226,6 +235,36 @@ TEST_F(GeometryTest, QuarterTurnIsClockwise) {
   EXPECT_TRUE(IsBlack(103, 100));
   EXPECT_TRUE(IsBlack(99, 91));
   EXPECT_TRUE(IsBlack(99, 108));
+}
+
+TEST_F(GeometryTest, TurnedPictureKeepsItsAreaAndCentre) {
+  int image = SolidImage("solid.png", 20, 10, Argb(255, 255, 255, 255));
+  ASSERT_GT(image, 0);
+  struct Case {
+    double angle, scale;
+    int mirror;
+  };
+  const Case cases[] = {{0.3, 1.0, 0},  {1.0, 1.5, 1}, {2.5, 1.0, 0},
+                        {-0.7, 2.0, 1}, {3.1, 0.5, 0}, {kHalfPi / 2, 3.0, 0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(platform::ClearScreen(), 0);
+    platform::DrawImageRotated(300.0, 200.0, c.scale, c.angle, image, 1, c.mirror);
+    const std::vector<uint32_t>& screen = Screen();
+    double lit = 0, sumX = 0, sumY = 0;
+    for (int y = 0; y < platform::kScreenHeight; ++y) {
+      for (int x = 0; x < platform::kScreenWidth; ++x) {
+        if (Red(screen[static_cast<size_t>(y) * platform::kScreenWidth + x]) < 128) continue;
+        lit += 1;
+        sumX += x + 0.5;
+        sumY += y + 0.5;
+      }
+    }
+    const double area = 20 * 10 * c.scale * c.scale;
+    EXPECT_NEAR(lit, area, area * 0.08 + 4) << c.angle << " x" << c.scale;
+    ASSERT_GT(lit, 0);
+    EXPECT_NEAR(sumX / lit, 300.0, 0.75) << c.angle << " x" << c.scale;
+    EXPECT_NEAR(sumY / lit, 200.0, 0.75) << c.angle << " x" << c.scale;
+  }
 }
 
 TEST_F(GeometryTest, ScaleGrowsAroundTheCentre) {

@@ -26,6 +26,16 @@ std::vector<int> Draws(uint32_t seed, int n, int count) {
   return values;
 }
 
+// The pacer sleeps until a millisecond of the clock; waking early would let a
+// frame go before its time.
+TEST(Clock, SleepUntilNeverWakesBeforeTheMillisecond) {
+  for (int ahead : {-5, 0, 1, 2, 5, 9}) {
+    const int target = platform::NowMillis() + ahead;
+    platform::SleepUntilMillis(target);
+    EXPECT_GE(platform::NowMillis(), target) << ahead;
+  }
+}
+
 TEST(Random, SameSeedSameSequence) {
   EXPECT_EQ(Draws(12345, 1000, 200), Draws(12345, 1000, 200));
   EXPECT_NE(Draws(12345, 1000, 200), Draws(12346, 1000, 200));

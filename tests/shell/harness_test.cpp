@@ -1,7 +1,9 @@
 // The program driven from outside, as tools and people drive it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 
@@ -77,6 +79,57 @@ TEST(Harness, HeadlessRunWritesATraceLineAndAPacerLinePerFrame) {
   ASSERT_EQ(pacer.size(), 300u);
   EXPECT_EQ(pacer[0], "0:0");
   EXPECT_EQ(pacer[61].rfind("1:", 0), 0u);
+}
+
+TEST(Harness, FrameTimesHaveALinePerFrameWithTheTracedScene) {
+  // The drawn run and the logic-only run: both profile every frame, and only
+  // the drawn one spends anything in drawing calls.
+  struct Case {
+    bool logicOnly;
+    bool drawsSomething;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}}) {
+    ScratchDir dir;
+    std::vector<std::string> args = {"--headless",    "--frames", "240",           "--seed", "3",
+                                     "--trace-state", "t.jsonl",  "--frame-times", "ft.txt"};
+    if (c.logicOnly) args.push_back("--logic-only");
+    const ProgramRun run = RunPelune(args, dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto trace = ReadLines(dir / "t.jsonl");
+    const auto times = ReadLines(dir / "ft.txt");
+    ASSERT_EQ(trace.size(), 240u);
+    ASSERT_EQ(times.size(), 241u);
+    EXPECT_EQ(times[0], "frame scene update_us draw_us paced_us");
+    long long drawn = 0;
+    long long lastPaced = 0;
+    for (size_t i = 0; i < trace.size(); ++i) {
+      long long frame = -1, update = -1, draw = -1, paced = -1;
+      int scene = -1;
+      ASSERT_EQ(std::sscanf(times[i + 1].c_str(), "%lld %d %lld %lld %lld", &frame, &scene, &update,
+                            &draw, &paced),
+                5)
+          << times[i + 1];
+      // The moments the pacer let the frames go: from 0, never backwards.
+      EXPECT_GE(paced, lastPaced);
+      if (i == 0) {
+        EXPECT_EQ(paced, 0);
+      }
+      lastPaced = paced;
+      EXPECT_EQ(frame, static_cast<long long>(i));
+      EXPECT_GE(update, 0);
+      EXPECT_GE(draw, 0);
+      drawn += draw;
+      // The scene whose work the frame ran: the one the previous frame's
+      // trace line left (a scene change takes effect in the next frame).
+      const std::string sceneField = "\"scene\":" + std::to_string(scene) + ",";
+      if (i == 0) {
+        EXPECT_EQ(scene, 0);
+      } else {
+        EXPECT_NE(trace[i - 1].find(sceneField), std::string::npos) << i << " " << times[i + 1];
+      }
+    }
+    EXPECT_EQ(drawn > 0, c.drawsSomething) << drawn;
+  }
 }
 
 TEST(Harness, DataFolderIsTheWorkingDirectory) {
