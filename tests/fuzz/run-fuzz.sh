@@ -59,7 +59,9 @@ for t in "${targets[@]}"; do
   # The sound target opens a window (for the window backend's audio).
   if [ "$t" = sound ]; then run=(xvfb-run -a "${run[@]}"); fi
   start=$(date +%s)
-  if SDL_AUDIODRIVER=dummy "${run[@]}" >"$dir/log" 2>&1; then
+  supp=$here/lsan.supp
+  [ "$t" = sound ] && supp=$here/lsan-window.supp
+  if LSAN_OPTIONS=suppressions=$supp SDL_AUDIODRIVER=dummy "${run[@]}" >"$dir/log" 2>&1; then
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/log" | grep -o '[0-9]*$' || echo '?')
     echo "$t: $execs executions in $(($(date +%s) - start)) s, corpus $(ls "$dir/corpus" | wc -l) files"
   else
