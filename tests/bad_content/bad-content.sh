@@ -50,17 +50,15 @@ if [ ! -s "$map" ] || [ "$map" -ot "$pelune" ]; then
   # The trace file's descriptor, then for each content file the bytes of
   # trace written before its first open.
   awk -v trace="$out/map/t.jsonl" '
-    /openat\(/ && index($0, "\"" trace "\"") { n = split($0, p, "= "); fd = p[n] + 0; next }
-    /openat\(/ {
-      if (match($0, /"[^"]*"/) == 0) next
-      path = substr($0, RSTART + 1, RLENGTH - 2); sub(/^(\.\/)+/, "", path)
+    index($0, "openat(") && index($0, "\"" trace "\"") { n = split($0, p, "= "); fd = p[n] + 0; next }
+    index($0, "openat(") {
+      split($0, q, "\""); path = q[2]; sub(/^(\.\/)+/, "", path)
       if (path !~ /^(dat|icons)\//) next
-      if (!(path in seen)) { seen[path] = 1; print path, written }
+      if (!(path in seen)) { seen[path] = 1; print path, written + 0 }
       next
     }
-    fd != "" && /write\(/ {
-      if (match($0, /^[0-9]+ +write\(([0-9]+),/) == 0) next
-      split($0, a, "write("); split(a[2], b, ","); if (b[1] + 0 != fd) next
+    fd != "" && index($0, "write(") {
+      split($0, a, "write[(]"); split(a[2], b, ","); if (b[1] + 0 != fd) next
       n = split($0, p, "= "); written += p[n] + 0
     }' "$out/map/strace.txt" >"$out/map/bytes.txt"
   # Bytes to frames: the lines of the trace within those bytes.
