@@ -14,7 +14,7 @@
 # exit status 1 when a run failed. A failing run's input, standard error and
 # log are kept under OUT/failures/.
 #
-# The stretch: a first run under strace notes the frame at which the game
+# The stretch: a run under strace notes the frame at which the game
 # first opens each file (from the state trace written so far); each broken
 # run plays to that frame plus STRETCH frames (default 1500). Pictures, fonts
 # and sounds run with drawing on; the text files run with --logic-only, which
@@ -39,8 +39,14 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 files=$(cd "$content" && find . -type f ! -name Log.txt ! -name txt.txt | sed 's|^\./||' | sort)
 
 # ---------------------------------------------------------------- the map
+# The map kept beside this script serves unless REMAP=1 (remake it after the
+# content or the golden replay changed: REMAP=1, then copy OUT/first-open.txt
+# here); the traced run takes minutes under the sanitizers.
 map=$out/first-open.txt
-if [ ! -s "$map" ] || [ "$map" -ot "$pelune" ]; then
+if [ -z "${REMAP:-}" ] && [ -s "$here/first-open.txt" ]; then
+  cp "$here/first-open.txt" "$map"
+fi
+if [ ! -s "$map" ] || [ -n "${REMAP:-}" ]; then
   echo "finding when each file is first opened (one traced run of the golden replay)"
   rm -rf "$out/map" && mkdir -p "$out/map"
   cp -r "$content" "$out/map/content"
