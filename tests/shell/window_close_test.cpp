@@ -136,6 +136,11 @@ TEST_P(WindowClose, EndsAtTheNextFrameWithStatusZero) {
   // at F meets the scene of line F - 1.
   const long long press = frame + 1;
   const long long close = press + c.after;
+#ifdef PELUNE_SANITIZED
+  // The late scenes take minutes to reach under the sanitizers; the normal
+  // build closes in every one.
+  if (close > 20000) GTEST_SKIP() << "left to the normal build";
+#endif
 
   ScratchDir dir;
   const std::string script = c.replay == nullptr ? "whole_game.txt" : c.replay;
