@@ -5,8 +5,8 @@
 #
 #   tests/soak/soak.sh PELUNE CONTENT [FRAMES [SEED]]
 #
-# The input: Left or Right held for a while (mostly Right), Z, X, Left Ctrl and
-# Left Shift pressed and held at random. Up, Down and Esc are left out: at the
+# The input: Left or Right held for a while (mostly Right), with Z, X, Left
+# Ctrl and Left Shift held along at random. Up, Down and Esc are left out: at the
 # title they would reach the end item, and the pause menu's quit, which end
 # the run. Prints the peak resident memory at 100 000 frames and at FRAMES.
 set -euo pipefail
@@ -20,25 +20,19 @@ work=$(mktemp -d /tmp/pelune-soak-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
 
-# One rule per held span; spans of one input do not overlap.
+# One rule per span of 1..200 frames, one after the other, each holding Left
+# or Right (mostly Right) with, now and then, Z, X, Left Ctrl or Left Shift:
+# few rules, since every frame of a replay looks at all of them.
 awk -v frames="$frames" -v seed="$seed" 'BEGIN {
   srand(seed)
   n = split("Z X LCTRL LSHIFT", keys, " ")
-  for (k = 1; k <= n; ++k) {
-    f = int(rand() * 30)
-    while (f < frames) {
-      len = 1 + int(rand() * (rand() < 0.8 ? 6 : 60))
-      last = f + len - 1; if (last >= frames) last = frames - 1
-      print f "-" last, keys[k]
-      f = last + 2 + int(rand() * 40)
-    }
-  }
   f = 0
   while (f < frames) {
-    len = 1 + int(rand() * 240)
-    last = f + len - 1; if (last >= frames) last = frames - 1
-    print f "-" last, (rand() < 0.75 ? "RIGHT" : "LEFT")
-    f = last + 2 + int(rand() * 30)
+    last = f + int(rand() * 200); if (last >= frames) last = frames - 1
+    input = rand() < 0.75 ? "RIGHT" : "LEFT"
+    for (k = 1; k <= n; ++k) if (rand() < 0.35) input = input "+" keys[k]
+    print f "-" last, input
+    f = last + 1 + int(rand() * 3)
   }
 }' >"$work/random.txt"
 echo "input: $(wc -l <"$work/random.txt") rules over $frames frames, seed $seed"
