@@ -17,8 +17,9 @@
 # The stretch: a run under strace notes the frame at which the game
 # first opens each file (from the state trace written so far); each broken
 # run plays to that frame plus STRETCH frames (default 1500). Pictures, fonts
-# and sounds run with drawing on; the text files run with --logic-only, which
-# reads and uses them the same way and is much faster. A file the replay never
+# and sounds first used within DRAW_LIMIT frames (default 20000) run with
+# drawing on; the text files, and the rest, run with --logic-only, which reads
+# and decodes them the same way and is much faster. A file the replay never
 # opens is run for STRETCH frames.
 set -euo pipefail
 
@@ -92,6 +93,10 @@ for file in $files; do
   case $file in
     *.csv | *.txt) mode=(--logic-only) ;;
   esac
+  # Drawing the whole way to a file first used late takes long; past
+  # DRAW_LIMIT frames the run goes without drawing (the file is still loaded
+  # and decoded the same way).
+  if [ "$opened" -gt "${DRAW_LIMIT:-20000}" ]; then mode=(--logic-only); fi
   size=$(stat -c %s "$content/$file")
   for how in missing third random; do
     work=$out/work
