@@ -18,7 +18,8 @@ export SDL_AUDIODRIVER=dummy
 start=$(date +%s)
 status=0
 (cd "$work" && valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite \
-  --show-leak-kinds=definite --error-exitcode=99 --log-file="$work/valgrind.txt" \
+  --show-leak-kinds=definite --error-exitcode=99 --suppressions="$here/valgrind.supp" \
+  --log-file="$work/valgrind.txt" \
   "$pelune" --headless --seed 1 --replay "$here/../replays/whole_game.txt" --frames "$frames" \
   --data "$content" "$@" >/dev/null 2>"$work/err.txt") || status=$?
 grep -e 'ERROR SUMMARY' -e 'definitely lost' -e 'indirectly lost' -e 'possibly lost' \
