@@ -8,11 +8,12 @@ BUILD ?= build
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_READER_SECONDS ?= 12
 JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build content sanitize-test fuzz bench format clean install package profile
+.PHONY: play test deps build content sanitize-test fuzz bench format clean install package profile bad-content soak
 
 play: deps build
 	cd $(BUILD)/content && ../pelune
@@ -45,16 +46,18 @@ sanitize-test: deps
 	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The content checker's fuzz target: built with clang, libFuzzer and the
-# sanitizers, seeded with one file of each kind from the default content (the
-# first byte of an input picks the kind), and run for FUZZ_SECONDS. The target
-# works in a folder of its own, so the corpus is named by its full path.
+# The fuzz targets: built with clang, libFuzzer and the sanitizers. The
+# content checker's target is seeded with one file of each kind from the
+# default content (the first byte of an input picks the kind) and runs for
+# FUZZ_SECONDS; it works in a folder of its own, so the corpus is named by its
+# full path. Then each reader's target (tests/fuzz/run-fuzz.sh), seeded from
+# the default content, for FUZZ_READER_SECONDS.
 FUZZ_SEEDS = mapdat/stage1map.txt blockmat/stage1.txt csv/field0.csv csv/stage0-3.csv csv/0_2.csv csv/stg_stage.csv
 fuzz: deps build
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPELUNE_BUILD_FUZZ=ON \
 	  -DPELUNE_BUILD_TESTS=OFF -DPELUNE_BUILD_BENCH=OFF -DPELUNE_BUILD_CONTENT=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target content_check_fuzz
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@rm -rf $(FUZZ_BUILD)/corpus && mkdir -p $(FUZZ_BUILD)/corpus
 	@i=0; for f in $(FUZZ_SEEDS); do \
 	  { printf "\\$$(printf %o $$i)"; cat $(BUILD)/content/dat/$$f; } > $(FUZZ_BUILD)/corpus/seed$$i; \
@@ -64,6 +67,25 @@ fuzz: deps build
 	  -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/ $(CURDIR)/$(FUZZ_BUILD)/corpus >$(FUZZ_BUILD)/fuzz.log 2>&1 \
 	  || { tail -n 60 $(FUZZ_BUILD)/fuzz.log; exit 1; }
 	@grep -e '^Done' -e 'stat::number_of_executed_units' $(FUZZ_BUILD)/fuzz.log
+	@echo "fuzzing each reader for $(FUZZ_READER_SECONDS) s"
+	@bash tests/fuzz/run-fuzz.sh $(FUZZ_BUILD) $(BUILD)/content $(FUZZ_READER_SECONDS)
+
+# The game over broken content (tests/bad_content/bad-content.sh): every file
+# of the default content missing, cut to a third and replaced by random bytes,
+# with the sanitizer build of the game. BAD_CONTENT_EVERY=n tries every n-th
+# file only (CI runs a sample).
+BAD_CONTENT_EVERY ?= 1
+bad-content: deps build
+	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELUNE_SANITIZE=ON -DPELUNE_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS) --target pelune
+	bash tests/bad_content/bad-content.sh $(SAN_BUILD)/pelune $(BUILD)/content $(SAN_BUILD)/bad-content $(BAD_CONTENT_EVERY)
+
+# Long play (tests/soak): a million frames of seeded random input without
+# drawing, peak memory flat after 100 000 frames; then the golden replay's
+# first 5000 frames under valgrind's memcheck.
+soak: deps build
+	bash tests/soak/soak.sh $(BUILD)/pelune $(BUILD)/content 1000000 1
+	bash tests/soak/memcheck.sh $(BUILD)/pelune $(BUILD)/content 5000
 
 bench: deps build
 	$(BUILD)/pelune_bench

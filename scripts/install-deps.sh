@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libvorbis-dev libogg-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format xvfb xauth xz-utils
+  strace valgrind time
   desktop-file-utils appstream dpkg-dev
 )
 

@@ -1,6 +1,7 @@
 // The enemy table: spawning a section's enemies, the shared per-frame steps
 // (hits, behaviour dispatch, ground physics, falling out, defeat) and the
 // drawing.
+#include <climits>
 #include <cmath>
 
 #include "effects/effect.h"
@@ -175,7 +176,9 @@ void TickEnemies() {
   for (Enemy& e : EnemyTable) {
     if (e.state <= 0) continue;
     if (e.y > MapHeight + kFallOutDepth) e.state = kEnemyFree;
-    e.counter += 1;
+    // A start frame near the int range's end (from a broken placement
+    // file) stops there instead of wrapping.
+    if (e.counter < INT_MAX) e.counter += 1;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/internal.h"
+#include "platform/picture_check.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -91,6 +92,10 @@ bool SurfaceHasTransparency(const SDL_Surface* argb) {
 }
 
 SDL_Surface* LoadArgbSurface(const char* path) {
+  if (!internal::PngChunksFit(path)) {
+    IMG_SetError("its chunks run past the end of the file");
+    return nullptr;
+  }
   SDL_Surface* loaded = IMG_Load(path);
   if (loaded == nullptr) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -211,6 +211,29 @@ FileKind SoundFileKind(const char* path) {
   return got >= 4 && std::memcmp(head, "OggS", 4) == 0 ? FileKind::kOgg : FileKind::kNone;
 }
 
+// SDL's WAV reader allocates what a chunk's header says before it reads the
+// chunk, so a broken header claiming gigabytes makes it try to allocate
+// gigabytes. A WAV whose chunks claim more bytes than the whole file holds is
+// broken anyway: it is refused before SDL sees it.
+bool WaveChunksFit(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  std::fseek(file, 0, SEEK_END);
+  const long fileSize = std::ftell(file);
+  bool fits = fileSize >= 12;
+  long at = 12;
+  while (fits && at + 8 <= fileSize) {
+    unsigned char chunk[8] = {};
+    if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(chunk, 1, 8, file) != 8) break;
+    const unsigned long size = chunk[4] | (chunk[5] << 8) | (chunk[6] << 16) |
+                               (static_cast<unsigned long>(chunk[7]) << 24);
+    if (size > static_cast<unsigned long>(fileSize)) fits = false;
+    at += 8 + static_cast<long>(size) + static_cast<long>(size & 1);
+  }
+  std::fclose(file);
+  return fits;
+}
+
 }  // namespace
 
 namespace internal {
@@ -294,6 +317,10 @@ int LoadSound(const char* path) {
   sound.used = true;
   sound.music = kind != FileKind::kWave;
   if (g_audioOpen && kind == FileKind::kWave) {
+    if (!WaveChunksFit(path)) {
+      WriteLog("cannot load sound %s: a chunk is larger than the file\n", path);
+      return -1;
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(path);
     if (chunk == nullptr) {
       WriteLog("cannot load sound %s: %s\n", path, Mix_GetError());

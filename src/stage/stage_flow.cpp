@@ -112,6 +112,18 @@ void PlayLastSection() {
   }
 }
 
+// The player is put down in the entered section; her hurt box goes with her
+// at once, so that the first frame there does not test hits at the place
+// she left (after a death, where the section's enemies come back). Her feet
+// follow with her first move, as they always have.
+void PlaceHurtBox() {
+  PlayerRecord& p = Player;
+  p.left = p.x - p.width / 2;
+  p.top = p.y - p.height / 2;
+  p.right = p.left + p.width;
+  p.bottom = p.top + p.height;
+}
+
 }  // namespace
 
 void UpdateStage() {
@@ -149,12 +161,14 @@ void EnterSectionForward() {
   const Section& s = CurrentSection();
   Player.x = s.x + 320;
   Player.y = s.startY;
+  PlaceHurtBox();
   EnterSection(1000);
 }
 
 void EnterSectionBackward() {
   const Section& s = CurrentSection();
   Player.x = s.x + s.width - 320;
+  PlaceHurtBox();
   EnterSection(0);
 }
 

@@ -3,6 +3,7 @@
 // at the world's right end and the talks before and after the boss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ struct Frame {
   int life, playerState;
   int bullets, groupState;
   std::string sounds;
+  std::vector<int> soundSlots;
+
+  bool Played(int slot) const {
+    return std::find(soundSlots.begin(), soundSlots.end(), slot) != soundSlots.end();
+  }
 };
 
 std::vector<Frame> ReadTrace(const fs::path& file) {
@@ -41,6 +47,7 @@ std::vector<Frame> ReadTrace(const fs::path& file) {
     f.bullets = static_cast<int>(TraceNumber(line, "bossBullets"));
     f.groupState = static_cast<int>(TraceNumber(line, "bossGroupState"));
     f.sounds = TraceText(line, "sounds", ']');
+    for (double slot : TraceNumbers(line, "sounds")) f.soundSlots.push_back(static_cast<int>(slot));
     frames.push_back(f);
   }
   return frames;
@@ -88,12 +95,12 @@ TEST(BossReplay, TheFirstBossFightsTakesHitsAndHurtsThePlayer) {
         // The Jab: its power of 1, its sound, and the stun.
         EXPECT_EQ(f.hp, 999);
         EXPECT_EQ(f.bossState, 3);
-        EXPECT_NE(f.sounds.find("14"), std::string::npos) << f.sounds;
+        EXPECT_TRUE(f.Played(14)) << f.sounds;
       } else {
         // The Hiken's fire: a point on every fifth frame of the boss.
         EXPECT_EQ(f.hp, before.hp - 1) << i;
         EXPECT_EQ(f.bossFrame % 5, 0) << i;
-        EXPECT_NE(f.sounds.find('7'), std::string::npos) << i;
+        EXPECT_TRUE(f.Played(7)) << i << " " << f.sounds;
         ticks.push_back(i);
       }
     }

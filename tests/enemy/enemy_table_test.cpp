@@ -2,6 +2,7 @@
 // ground physics, falling out, defeat and drawing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -134,6 +135,33 @@ TEST_F(Spawning, SlotsOutsideTheTableAreSkipped) {
   EnemyPlacements[1] = Row(-1, 1500, 700, 30);
   SpawnSectionEnemies();
   for (const Enemy& e : EnemyTable) EXPECT_EQ(e.state, kEnemyFree);
+}
+
+// The frame counter starts at the row's start frame; one from a broken
+// placement file near the end of the int range stops there.
+TEST_F(Spawning, TheCounterStartsAtTheStartFrameAndStopsAtTheRangesEnd) {
+  struct Case {
+    int startFrame;
+    int afterTwoTicks;
+  };
+  const Case cases[] = {{0, 2},
+                        {25, 27},
+                        {-7, -5},
+                        {INT_MAX - 2, INT_MAX},
+                        {INT_MAX - 1, INT_MAX},
+                        {INT_MAX, INT_MAX}};
+  for (const Case& c : cases) {
+    ClearEnemyTable();
+    ClearEnemyPlacements();
+    EnemyPlacements[0] = Row(4, 1500, 700, 30);
+    EnemyPlacements[0].type = kInert;
+    EnemyPlacements[0].startFrame = c.startFrame;
+    SpawnSectionEnemies();
+    ASSERT_EQ(EnemyTable[4].counter, c.startFrame);
+    TickEnemies();
+    TickEnemies();
+    EXPECT_EQ(EnemyTable[4].counter, c.afterTwoTicks) << c.startFrame;
+  }
 }
 
 // An enemy at hp -1 goes on the 121st frame after the last hit, with a

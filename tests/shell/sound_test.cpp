@@ -225,4 +225,27 @@ TEST_F(SoundTest, EffectsLoadInSlotOrderThenTakeTheirVolumes) {
   EXPECT_TRUE(log.ends_with("vol32@130"));
 }
 
+// Every slot's volume goes to that slot's own handle, slot by slot: the
+// volumes of the game's sound table, 0..255.
+TEST_F(SoundTest, EverySlotTakesItsOwnVolume) {
+  constexpr int kVolumes[31] = {8,  16, 128, 16, 2,  32, 128, 32, 32, 2,  48, 32, 32, 32, 32, 32,
+                                16, 8,  16,  8,  16, 16, 16,  32, 32, 32, 32, 32, 64, 32, 32};
+  LoadSoundEffects();
+  const std::string& log = sound.device.log;
+  std::vector<std::string> volumes;
+  for (size_t at = log.find("vol"); at != std::string::npos; at = log.find("vol", at + 1))
+    volumes.push_back(log.substr(at, log.find(' ', at) - at));
+  ASSERT_EQ(volumes.size(), 31u) << log;
+  for (int slot = 0; slot < 31; ++slot) {
+    EXPECT_EQ(volumes[static_cast<size_t>(slot)],
+              "vol" + std::to_string(kVolumes[slot]) + "@" + std::to_string(SoundEffects[slot]))
+        << "slot " << slot;
+  }
+  // Each slot has a handle of its own.
+  std::vector<int> handles(SoundEffects, SoundEffects + 31);
+  std::sort(handles.begin(), handles.end());
+  EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
+  EXPECT_GT(handles.front(), 0);
+}
+
 }  // namespace

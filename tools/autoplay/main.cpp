@@ -7,7 +7,7 @@
 // to REPLAY, a replay script for `pelune --headless --seed SEED --replay
 // REPLAY` over the same content. With --from-stage the game starts straight
 // in STAGE, and the replay is for `pelune ... --stage STAGE-1`. Exit status 0
-// when the run got there.
+// when the run got there; otherwise 1, and REPLAY holds the failed play.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +67,12 @@ int main(int argc, char** argv) {
               result.decisions, result.framesLookedAt, result.seconds);
   if (!result.reached) {
     std::fprintf(stderr, "stage %d: %s\n", options.stage, result.failure.c_str());
+    // The failed play is kept too: a run that dies is a test case of its own.
+    std::ofstream out(replayPath);
+    out << "# Stage " << options.stage << (options.startAtStage ? " from its start" : "")
+        << ", played by pelune_autoplay over the default content with seed " << options.seed
+        << ",\n# failed: " << result.failure << "\n"
+        << result.replay;
     return 1;
   }
   const bool shooting = options.stage == 5;

@@ -1,0 +1,14 @@
+// A look at a picture file before the decoders get it.
+#pragma once
+
+namespace platform::internal {
+
+// False for a PNG file whose chunks run past the end of the file or that
+// ends before its IEND chunk. SDL_image's PNG reader does not notice a read
+// past the end of the file, so libpng goes on reading what its buffer last
+// held: a cut file or a broken chunk length can keep it reading the same
+// chunk for ever. Any other file (JPEG, not a picture) is left to the
+// decoders and gives true.
+bool PngChunksFit(const char* path);
+
+}  // namespace platform::internal

@@ -1,0 +1,75 @@
+// PNG files that are cut or whose chunk lengths run past the end are refused
+// before the decoder reads past the end of the file (SDL_image's reader does
+// not notice, and libpng can go on reading the same bytes for ever).
+#include "platform/picture_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform_fixture.h"
+
+namespace {
+
+class PictureCheck : public platform_test::HeadlessTest {
+ protected:
+  // A 24 x 24 picture as the platform writes it.
+  static std::string WholePng() {
+    std::vector<uint32_t> pixels(24 * 24, 0xFF336699u);
+    EXPECT_EQ(platform::SavePixelsAsPng("whole.png", 24, 24, pixels.data()), 0);
+    return ReadFile("whole.png");
+  }
+
+  // The offset of the first chunk of the given type.
+  static size_t ChunkAt(const std::string& png, const std::string& type) {
+    return png.find(type) - 4;
+  }
+};
+
+TEST_F(PictureCheck, CutOrOverlongPngsAreRefusedAndTheRestLoads) {
+  const std::string png = WholePng();
+  ASSERT_GT(png.size(), 60u);
+  const size_t idat = ChunkAt(png, "IDAT");
+  const size_t iend = ChunkAt(png, "IEND");
+  // A chunk length that claims more than the file holds.
+  std::string overlong = png;
+  overlong[idat] = '\x7f';
+  // An ancillary chunk with a bad CRC before the picture data, as a fuzzer
+  // found: fine while its length fits.
+  const std::string bkgd = std::string("\0\0\0\x06", 4) + "bKGD" + std::string(6, '\0') + "XXXX";
+  std::string badCrc = png;
+  badCrc.insert(idat, bkgd);
+  std::string badCrcOverlong = badCrc;
+  badCrcOverlong[idat + 3] = '\x60';
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"whole", png, true},
+      {"a third", png.substr(0, png.size() / 3), false},
+      {"without IEND", png.substr(0, iend), false},
+      {"one byte short", png.substr(0, png.size() - 1), false},
+      {"only the signature", png.substr(0, 8), false},
+      {"overlong IDAT", overlong, false},
+      {"bKGD with a bad CRC", badCrc, true},
+      {"overlong bKGD with a bad CRC", badCrcOverlong, false},
+      {"not a PNG", "GIF89a and then some bytes", false},
+  };
+  for (const Case& c : cases) {
+    WriteFile("p.png", c.bytes);
+    const bool isPng = c.bytes.compare(0, 4, "\x89PNG") == 0;
+    EXPECT_EQ(platform::internal::PngChunksFit("p.png"), c.loads || !isPng) << c.name;
+    const int image = platform::LoadImage("p.png");
+    EXPECT_EQ(image > 0, c.loads) << c.name;
+    if (image > 0) platform::DeleteImage(image);
+  }
+  EXPECT_TRUE(platform::internal::PngChunksFit("missing.png"));
+}
+
+}  // namespace
