@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -167,6 +168,12 @@ std::map<std::string, size_t> LinkerGlobals() {
       continue;
     const size_t abi = name.find("[abi:");
     if (abi != std::string::npos) name.erase(abi, name.find(']', abi) - abi + 1);
+    // Constants are named kSomething; an unoptimised build keeps some of them
+    // (a constexpr pointer, a path) as data of their own.
+    const size_t scope = name.rfind("::");
+    const std::string last = scope == std::string::npos ? name : name.substr(scope + 2);
+    if (last.size() > 1 && last[0] == 'k' && std::isupper(static_cast<unsigned char>(last[1])))
+      continue;
     globals[name] = std::stoul(text.substr(a + 1, b - a - 1), nullptr, 16);
   }
   return globals;
