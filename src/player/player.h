@@ -76,6 +76,8 @@ void ReadMoveInput();
 void CollidePlayer();
 // The box and the four probe circles from the position.
 void RefreshPlayerShape();
+// The hurt box alone, from the position.
+void RefreshPlayerBox();
 // Hits from enemies, their bullets, the boss, its shots and its strike, and
 // the fall out of the stage.
 void CheckPlayerDamage();

@@ -227,12 +227,17 @@ void CollidePlayer() {
   }
 }
 
-void RefreshPlayerShape() {
+void RefreshPlayerBox() {
   PlayerRecord& p = Player;
   p.left = p.x - p.width / 2;
   p.top = p.y - p.height / 2;
   p.right = p.left + p.width;
   p.bottom = p.top + p.height;
+}
+
+void RefreshPlayerShape() {
+  RefreshPlayerBox();
+  PlayerRecord& p = Player;
   p.feet[0].x = p.x - 20;
   p.feet[0].y = p.y + 40;
   p.feet[0].radius = 15;

@@ -116,13 +116,7 @@ void PlayLastSection() {
 // at once, so that the first frame there does not test hits at the place
 // she left (after a death, where the section's enemies come back). Her feet
 // follow with her first move, as they always have.
-void PlaceHurtBox() {
-  PlayerRecord& p = Player;
-  p.left = p.x - p.width / 2;
-  p.top = p.y - p.height / 2;
-  p.right = p.left + p.width;
-  p.bottom = p.top + p.height;
-}
+void PlaceHurtBox() { RefreshPlayerBox(); }
 
 }  // namespace
 
