@@ -91,12 +91,19 @@ bool SurfaceHasTransparency(const SDL_Surface* argb) {
   return false;
 }
 
-SDL_Surface* LoadArgbSurface(const char* path) {
+// SDL_image reads a PNG whose chunks run past the end of the file without
+// noticing, and libpng can then go on reading the same bytes for ever: such a
+// file is refused before it is decoded.
+SDL_Surface* DecodePicture(const char* path) {
   if (!internal::PngChunksFit(path)) {
     IMG_SetError("its chunks run past the end of the file");
     return nullptr;
   }
-  SDL_Surface* loaded = IMG_Load(path);
+  return IMG_Load(path);
+}
+
+SDL_Surface* LoadArgbSurface(const char* path) {
+  SDL_Surface* loaded = DecodePicture(path);
   if (loaded == nullptr) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
@@ -146,7 +153,7 @@ SDL_Texture* TextureConvertedInPlace(SDL_Surface* loaded, bool* hasAlpha) {
 // Loads a picture into a new texture slot; -1 on failure.
 int LoadTexture(const char* path) {
   if (!core().running || path == nullptr) return -1;
-  SDL_Surface* loaded = IMG_Load(path);
+  SDL_Surface* loaded = DecodePicture(path);
   if (loaded == nullptr) {
     WriteLog("cannot load image %s: %s\n", path, IMG_GetError());
     return -1;
