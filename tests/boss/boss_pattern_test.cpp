@@ -412,3 +412,85 @@ TEST_F(BossPatterns, APatternOutsideTheTableOnlyFalls) {
 }
 
 }  // namespace
+
+// What players see: the pattern sets a pose, and the attacks it started
+// put the boss back to Idle when they end, whatever the pattern is doing by
+// then. Pomi's swing lasts 30 frames past its set-up, and her volley's last
+// bullet gone puts her to Idle in that frame, even in the middle of a run.
+struct AttackTimeline {
+  std::vector<int> pose, strike, group;
+
+  // The first frame after `from` on which the volley had no bullet left.
+  int VolleyEnd(int from) const {
+    for (int t = from + 1; t < static_cast<int>(group.size()); ++t) {
+      if (group[t] == 0 && group[t - 1] == 1) return t;
+    }
+    return -1;
+  }
+};
+
+// The pattern and the attacks it starts, as the fight runs them, with the
+// player 300 pixels to the boss's left.
+AttackTimeline RunWithAttacks(int frames) {
+  AttackTimeline line;
+  for (int t = 0; t < frames; ++t) {
+    ClearSoundRequests();
+    Player.x = Boss.x - 300;
+    UpdateBoss();
+    UpdateBossAttacks();
+    line.pose.push_back(Boss.pose);
+    line.strike.push_back(BossStrike.active);
+    line.group.push_back(BossBulletGroup.state);
+  }
+  return line;
+}
+
+TEST_F(BossPatterns, TheEndOfAStrikePutsTheBossBackToIdle) {
+  Arena(0, kPatternPomiB);
+  const AttackTimeline line = RunWithAttacks(560);
+  const std::vector<int>& pose = line.pose;
+  const std::vector<int>& strike = line.strike;
+  // The volley of t = 220 loses its last bullet while she stands.
+  const int volleyEnd = line.VolleyEnd(220);
+  ASSERT_GT(volleyEnd, 220);
+  EXPECT_EQ(line.group[220], 1);
+
+  std::vector<int> expected(560, -1);
+  auto span = [&](int from, int to, int p) {
+    for (int t = from; t <= to; ++t) expected[t] = p;
+  };
+  span(0, 39, kBossRun);
+  span(40, 69, kBossSwing);  // the swing of t = 40 ends at 70
+  span(70, 99, kBossIdle);
+  span(100, 179, kBossRun);  // the leap
+  span(180, 209, kBossSwing);
+  span(210, 399, kBossIdle);
+  span(400, 439, kBossRun);
+  span(440, 469, kBossSwing);
+  span(470, 474, kBossIdle);
+  span(475, 499, kBossSwing);
+  span(500, 504, kBossRun);  // the next cycle's run, until the swing of 475 ends
+  span(505, 539, kBossIdle);
+  span(540, 559, kBossSwing);
+  ASSERT_LT(volleyEnd, 400);
+  for (int t = 0; t < 560; ++t) EXPECT_EQ(pose[t], expected[t]) << "t = " << t;
+
+  for (int t = 0; t < 560; ++t) {
+    const bool swinging = (t >= 40 && t < 70) || (t >= 180 && t < 210) || (t >= 440 && t < 470) ||
+                          (t >= 475 && t < 505) || t >= 540;
+    EXPECT_EQ(strike[t], swinging ? 1 : 0) << "t = " << t;
+  }
+}
+
+TEST_F(BossPatterns, TheEndOfAVolleyPutsTheBossBackToIdleEvenWhileSheRuns) {
+  Arena(0, kPatternPomiA);
+  const AttackTimeline line = RunWithAttacks(300);
+  // The volley of t = 120 outlives the pattern's switch to Run at 180 (set
+  // once) and ends while she is still backing off at speed.
+  const int volleyEnd = line.VolleyEnd(120);
+  ASSERT_GT(volleyEnd, 180);
+  ASSERT_LT(volleyEnd, 270);
+  for (int t = 180; t < 270; ++t) {
+    EXPECT_EQ(line.pose[t], t < volleyEnd ? kBossRun : kBossIdle) << "t = " << t;
+  }
+}

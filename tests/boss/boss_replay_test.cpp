@@ -24,6 +24,7 @@ struct Frame {
   double bossX;
   int life, playerState;
   int bullets, groupState;
+  int hitTimer;
   std::string sounds;
   std::vector<int> soundSlots;
 
@@ -46,6 +47,7 @@ std::vector<Frame> ReadTrace(const fs::path& file) {
     f.playerState = static_cast<int>(TraceNumber(line, "state", "player"));
     f.bullets = static_cast<int>(TraceNumber(line, "bossBullets"));
     f.groupState = static_cast<int>(TraceNumber(line, "bossGroupState"));
+    f.hitTimer = static_cast<int>(TraceNumber(line, "hitTimer", "boss"));
     f.sounds = TraceText(line, "sounds", ']');
     for (double slot : TraceNumbers(line, "sounds")) f.soundSlots.push_back(static_cast<int>(slot));
     frames.push_back(f);
@@ -120,9 +122,29 @@ TEST(BossReplay, TheFirstBossFightsTakesHitsAndHurtsThePlayer) {
     }
   }
   ASSERT_GT(firstHit, fight);
-  EXPECT_GE(ticks.size(), 5u);
-  EXPECT_LT(frames.back().hp, 995);
+  // The Hiken's fire stays on the boss for ten ticks, one every five frames.
+  ASSERT_EQ(ticks.size(), 10u);
+  for (size_t t = 1; t < ticks.size(); ++t) EXPECT_EQ(ticks[t], ticks[t - 1] + 5) << t;
+  EXPECT_EQ(frames.back().hp, 1000 - 1 - 10);
   EXPECT_TRUE(recovered);
+
+  // The stun, frame by frame. Each counted hit renews it (hitTimer 0 in the
+  // hit's frame); the handler then runs with the timer one behind. The Jab's
+  // light stun would end 61 frames on, but the Hiken renews it 55 frames
+  // later, and the Geyser that follows the Hiken touches the boss only
+  // before its fire counts: it takes the stun over as a launch, which ends
+  // when the timer reaches 70, so the boss recovers 71 frames after the last
+  // tick and fights again when the timer passes 90, 90 frames after that.
+  const int lastHit = ticks.back();
+  const int recovering = lastHit + 71;
+  const int fighting = recovering + 90;
+  ASSERT_LT(fighting, 3000);
+  EXPECT_LT(ticks.front(), firstHit + 61) << "the Hiken renews the Jab's stun before it ends";
+  for (int i = firstHit; i < recovering; ++i) EXPECT_EQ(frames[i].bossState, 3) << i;
+  EXPECT_EQ(frames[recovering].hitTimer, 1);
+  for (int i = recovering; i < fighting; ++i) EXPECT_EQ(frames[i].bossState, 4) << i;
+  EXPECT_EQ(frames[fighting].bossState, 2);
+  EXPECT_EQ(frames[fighting].hitTimer, 91);
   EXPECT_GT(volley, firstHit);
   EXPECT_GT(hurt, volley);
 }
