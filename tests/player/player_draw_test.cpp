@@ -36,6 +36,15 @@ class PlayerDrawing : public stage_test::HeadlessWorldTest {
     });
     Picture("dat/img/char/pelu_jab.png", 512, 96,
             [](int x, int) { return 0xFF000000 | DigitColour(x / 128); });
+    // The moving poses: each cell one colour of its own.
+    Picture("dat/img/char/pelu_run.png", 6 * 96, 96,
+            [](int x, int) { return 0xFF000000 | DigitColour(x / 96); });
+    Picture("dat/img/char/pelu_dash.png", 4 * 96, 96,
+            [](int x, int) { return 0xFF000000 | DigitColour(x / 96); });
+    for (const char* name : {"huck", "hiken", "power"}) {
+      Picture(std::string("dat/img/char/pelu_") + name + ".png", 512, 96,
+              [](int x, int) { return 0xFF000000 | DigitColour(x / 128); });
+    }
     LoadPlayerImages();
     Player.lives = 3;
     Player.life = 0;
@@ -195,6 +204,39 @@ TEST_F(PlayerDrawing, AttackCellsReachForwardAndRunBackwards) {
     EXPECT_EQ(Pixel(c.left, 200), DigitColour(c.cell)) << c.frame << " " << c.facingRight;
     EXPECT_EQ(Pixel(c.left - 1, 200), 0u) << c.frame << " " << c.facingRight;
     EXPECT_EQ(Pixel(c.left + 127, 200), DigitColour(c.cell));
+  }
+}
+
+// Walking runs its six cells backwards, five frames each; the dash runs its
+// four forwards; the Huck holds its last cell once it has swung through, and
+// the Hiken (and the Geyser, which shares its timing) holds the wind-up, then
+// swings through and holds the end.
+TEST_F(PlayerDrawing, MovingAndAttackPosesShowTheirCellForTheFrame) {
+  Player.state = kPlayerNormal;
+  Player.x = 300;
+  Player.y = 200;
+  Player.facingRight = 1;
+  struct Case {
+    int pose;
+    int clock;  // stateTimer for the moving poses, the attack's frame for attacks
+    int cell;
+  };
+  const Case cases[] = {
+      {kPoseWalk, 0, 5},    {kPoseWalk, 4, 5},    {kPoseWalk, 5, 4},    {kPoseWalk, 14, 3},
+      {kPoseWalk, 29, 0},   {kPoseWalk, 30, 5},   {kPoseWalk, 59, 0},   {kPoseDash, 0, 0},
+      {kPoseDash, 5, 1},    {kPoseDash, 14, 2},   {kPoseDash, 19, 3},   {kPoseDash, 20, 0},
+      {kPoseHuck, 0, 3},    {kPoseHuck, 3, 3},    {kPoseHuck, 4, 2},    {kPoseHuck, 8, 1},
+      {kPoseHuck, 15, 0},   {kPoseHuck, 16, 3},   {kPoseHuck, 40, 3},   {kPoseHiken, 0, 3},
+      {kPoseHiken, 13, 3},  {kPoseHiken, 14, 2},  {kPoseHiken, 18, 1},  {kPoseHiken, 22, 0},
+      {kPoseHiken, 25, 0},  {kPoseHiken, 26, 0},  {kPoseHiken, 90, 0},  {kPoseGeyser, 9, 3},
+      {kPoseGeyser, 14, 2}, {kPoseGeyser, 21, 1}, {kPoseGeyser, 26, 0},
+  };
+  for (const Case& c : cases) {
+    Player.pose = c.pose;
+    Player.stateTimer = c.clock;
+    PlayerAttack.frame = c.clock;
+    Redraw();
+    EXPECT_EQ(Pixel(300, 200), DigitColour(c.cell)) << "pose " << c.pose << " at " << c.clock;
   }
 }
 
