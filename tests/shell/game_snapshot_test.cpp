@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ struct Stretch {
   int stage;           // as `pelune --stage`, -1 for a new game
   long long at, span;  // the snapshot's frame and the frames played from it
 };
+
+// Shown by name in test lists (its bytes hold pointers that change per run).
+void PrintTo(const Stretch& s, std::ostream* out) { *out << s.name; }
 
 // Stretches of the golden whole-game replay: a talk, a crowded room, the
 // bosses of stages 2 and 4 with their fire in flight, the shooting stage's
