@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -144,7 +145,15 @@ TEST_P(SnapshotReplay, DrawingChangesNothingOfTheState) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stretches, SnapshotReplay, ::testing::ValuesIn(kStretches),
+// Under the sanitizers, reaching the later stretches costs minutes each; the
+// whole-game tests already play all of it there, so only the first two run.
+#ifdef PELUNE_SANITIZED
+constexpr size_t kStretchesRun = 2;
+#else
+constexpr size_t kStretchesRun = std::size(kStretches);
+#endif
+INSTANTIATE_TEST_SUITE_P(Stretches, SnapshotReplay,
+                         ::testing::ValuesIn(kStretches, kStretches + kStretchesRun),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The game library's globals as the linker sees them: name and size of
