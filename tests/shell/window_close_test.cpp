@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -51,24 +53,19 @@ std::string Before(const std::string& script, long long end) {
 }
 
 // The scene of each frame of the golden replay, from its reference trace.
+// grep picks the one field out of the 90 MB of lines: parsing them all here
+// took most of a minute per case under the sanitizers.
 const std::vector<int>& GoldenScenes() {
   static const std::vector<int> scenes = [] {
     std::vector<int> out;
-    const std::string command = "xz -dc '" + (kReplays / "whole_game.trace.xz").string() + "'";
+    const std::string command =
+        "xz -dc '" + (kReplays / "whole_game.trace.xz").string() + "' | grep -o '\"scene\":[0-9]*'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) return out;
-    std::string line;
-    std::array<char, 65536> buffer{};
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) {
-      for (size_t i = 0; i < n; ++i) {
-        if (buffer[i] != '\n') {
-          line.push_back(buffer[i]);
-          continue;
-        }
-        out.push_back(static_cast<int>(TraceNumber(line, "scene")));
-        line.clear();
-      }
+    std::array<char, 64> field{};
+    while (std::fgets(field.data(), field.size(), pipe.get()) != nullptr) {
+      const char* colon = std::strchr(field.data(), ':');
+      if (colon != nullptr) out.push_back(std::atoi(colon + 1));
     }
     return out;
   }();

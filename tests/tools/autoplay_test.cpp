@@ -63,7 +63,9 @@ long long HeaderFrame(const fs::path& replay,
 void PrintTo(const Replay& r, std::ostream* os) { *os << r.file; }
 
 // Under the sanitizers a long play takes minutes; the plain build plays it.
-constexpr long long kSanitizedFrameLimit = 20000;
+// The first stage's replay (11,260 frames, drawn) stays: the drawing code's
+// one long run under the sanitizers.
+constexpr long long kSanitizedFrameLimit = 12000;
 #ifdef PELUNE_SANITIZED
 constexpr bool kSanitized = true;
 #else

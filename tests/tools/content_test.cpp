@@ -956,6 +956,11 @@ TEST(Content, StageBackgroundEndsInADarkRavine) {
 }
 
 TEST(Content, GeneratorIsDeterministic) {
+#ifdef PELUNE_SANITIZED
+  // Five minutes under the sanitizers, whose build has just run the same
+  // generator once to make its content.
+  GTEST_SKIP() << "left to the normal build";
+#endif
   fs::path dir = fs::temp_directory_path() / ("pelune_content_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   std::string cmd =
