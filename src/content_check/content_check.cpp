@@ -1,13 +1,13 @@
-#include "shell/content_check.h"
+#include "content_check/content_check.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "content_check/content_check_internal.h"
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
-#include "shell/content_check_internal.h"
 
 void ContentReport::Add(const std::string& path, int line, const std::string& what) {
   problems_.push_back({path, line, what});

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "content_check/content_check.h"
+#include "content_check/content_check_internal.h"
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
-#include "shell/content_check.h"
-#include "shell/content_check_internal.h"
 #include "shell/sound.h"
 
 namespace {

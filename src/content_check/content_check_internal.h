@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/content_check.h"
+#include "content_check/content_check.h"
 
 namespace content_check {
 

@@ -5,21 +5,24 @@
 // must move, be drawn and fire as the stage knows how.
 #include <string>
 
-#include "shell/content_check.h"
-#include "shell/content_check_internal.h"
-#include "shooter/shooter.h"
-#include "stage/enemy_placement.h"
+#include "content_check/content_check.h"
+#include "content_check/content_check_internal.h"
+#include "shooter/shooter_enemies.h"
+#include "shooter_stage/shooter_stage.h"
+#include "state/placements.h"
+#include "state/scene.h"
+#include "world/stage_files.h"
 
 namespace {
 
 constexpr const char* kPath = kShooterSchedulePath;
 constexpr int kColumns = kShooterScheduleColumns;
-constexpr int kLastEntryFrame =
-    12000;  // enters only when a restart during the boss runs one play frame
-constexpr int kPatterns = 17;
-constexpr int kImageSets = 3;       // the shooting stage draws image sets 0..2
-constexpr int kBulletPatterns = 9;  // 0 and 8 never fire
-constexpr int kBulletImages = 1;    // the one enemy bullet picture
+// Enters only when a restart during the boss runs one play frame.
+constexpr int kLastEntryFrame = kShooterBossEntry;
+constexpr int kPatterns = kShooterMovePatterns;
+constexpr int kImageSets = kShooterImageSets;  // the shooting stage draws image sets 0..2
+constexpr int kBulletPatterns = 9;             // 0 and 8 never fire
+constexpr int kBulletImages = 1;               // the one enemy bullet picture
 
 }  // namespace
 

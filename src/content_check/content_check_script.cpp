@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "content_check/content_check.h"
+#include "content_check/content_check_internal.h"
 #include "dialogue/dialogue.h"
-#include "shell/content_check.h"
-#include "shell/content_check_internal.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/content_check.h"
-#include "shell/content_check_internal.h"
-#include "stage/collision.h"
-#include "stage/enemy_placement.h"
-#include "stage/stage_files.h"
+#include "content_check/content_check.h"
+#include "content_check/content_check_internal.h"
+#include "state/placements.h"
+#include "world/collision.h"
+#include "world/stage_files.h"
 
 namespace {
 

@@ -5,14 +5,11 @@
 #include "enemy/bullet.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
-#include "shell/frame_hooks.h"
-#include "shell/input.h"
-#include "shell/scene.h"
-#include "shell/screens.h"
-#include "shell/sound.h"
+#include "screens/screens.h"
+#include "state/buttons.h"
+#include "state/scene.h"
+#include "state/sound.h"
 
-int PauseTalkCursor = 0;
-int PausePlayCursor = 0;
 int PauseCapture = 0;
 int PauseTitleFont = 0;
 bool PauseOnFocusLoss = false;

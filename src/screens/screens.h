@@ -9,12 +9,6 @@ extern int TitleBackImage;
 extern int StartButtonImage, StartButtonOnImage;
 extern int EndButtonImage, EndButtonOnImage;
 
-// Frame counter of the still screens' fade.
-extern int FadeTimer;
-// 0 = start, 1 = end; kept between visits of the title.
-extern int TitleCursor;
-extern int PauseTalkCursor;
-extern int PausePlayCursor;
 // The screen as it was when the pause began; one image, reused by every pause.
 extern int PauseCapture;
 extern int PauseTitleFont;
@@ -32,4 +26,11 @@ void TitleMenu();
 void DrawPauseMenu(const char* const* items, int count, int& cursor);
 void PauseMenuTalk();
 void PauseMenuPlay(int resumeScene);
-// CheckPause is declared with the other frame steps in shell/frame_hooks.h.
+// Enters or leaves the pause scenes; a step of each frame after the scene
+// work.
+void CheckPause();
+// The same with the window's focus lost in this frame given (CheckPause
+// takes it from the platform when PauseOnFocusLoss is on).
+void CheckPauseWithFocus(bool focusLost);
+// Off unless the run has a window, no replay and the setting on.
+extern bool PauseOnFocusLoss;

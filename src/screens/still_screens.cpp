@@ -1,12 +1,11 @@
 #include "platform/platform.h"
-#include "shell/input.h"
-#include "shell/scene.h"
-#include "shell/screens.h"
+#include "screens/screens.h"
+#include "state/buttons.h"
+#include "state/scene.h"
 
 int SplashImage = 0;
 int GameOverImage = 0;
 int EndingImage = 0;
-int FadeTimer = 0;
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "platform/platform.h"
-#include "shell/input.h"
-#include "shell/scene.h"
-#include "shell/screens.h"
-#include "shell/sound.h"
+#include "screens/screens.h"
+#include "state/buttons.h"
+#include "state/scene.h"
+#include "state/sound.h"
 
 int TitleBackImage = 0;
 int StartButtonImage = 0, StartButtonOnImage = 0;
 int EndButtonImage = 0, EndButtonOnImage = 0;
-int TitleCursor = 0;
 
 void LoadTitleImages() {
   TitleBackImage = platform::LoadImage("dat/img/title/start_back.png");

@@ -1,6 +1,6 @@
 // The shooting stage's schedule, its backdrop and the order in which a frame
 // of it is drawn.
-#include "shooter/shooter_stage.h"
+#include "shooter_stage/shooter_stage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,13 +10,12 @@
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
 #include "platform/platform.h"
-#include "shell/scene.h"
 #include "shooter/ship.h"
-#include "shooter/shooter.h"
 #include "shooter/shooter_enemies.h"
 #include "shooter/stage_images.h"
-#include "stage/cell_reader.h"
-#include "stage/enemy_placement.h"
+#include "state/placements.h"
+#include "state/scene.h"
+#include "world/cell_reader.h"
 
 int ShooterBackImage = 0;
 int CloudImage = 0;

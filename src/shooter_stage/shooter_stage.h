@@ -1,5 +1,15 @@
-// The shooting stage's scrolling backdrop.
+// The shooting stage's flow as its scenes call it: the schedule, the
+// scrolling backdrop and the drawing of a frame.
 #pragma once
+
+// The schedule: kShooterScheduleColumns cells a row, read into the
+// placement rows; rows past the file's own keep what was in them.
+constexpr const char* kShooterSchedulePath = "dat/csv/stg_stage.csv";
+constexpr int kShooterScheduleColumns = 15;
+void ReadShooterSchedule();
+void LoadShooterBackgrounds();
+void SpawnScheduledEnemies();
+void DrawShooterScene();
 
 extern int ShooterBackImage;
 extern int CloudImage;

@@ -1,5 +1,3 @@
-#include "boss/boss.h"
+#include "state/boss.h"
 
 BossRecord Boss;
-
-void ClearBoss() { Boss = BossRecord{}; }

@@ -1,3 +1,3 @@
-#include "effects/effect.h"
+#include "state/effects.h"
 
 Effect EffectPool[kEffectSlots];

@@ -1,5 +1,6 @@
-#include "enemy/bullet.h"
-#include "enemy/enemy.h"
+#include "state/enemies.h"
+
+#include "state/bullets.h"
 
 Enemy EnemyTable[kEnemySlots];
 BulletGroup BulletGroupPool[kBulletGroups];

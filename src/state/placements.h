@@ -20,5 +20,3 @@ struct EnemyPlacement {
 
 constexpr int kPlacementRows = 512;
 extern EnemyPlacement EnemyPlacements[kPlacementRows];
-
-void ClearEnemyPlacements();

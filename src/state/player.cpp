@@ -1,5 +1,5 @@
-#include "player/player.h"
-#include "player/player_attack.h"
+#include "state/player.h"
 
 PlayerRecord Player;
 PlayerAttackRecord PlayerAttack;
+double PlayerHitFromX = 0;

@@ -1,4 +1,5 @@
-// The game's one sequencer: the scene number selects the work of each frame.
+// Where the game stands: the scene number that selects the work of each
+// frame, the stage, the frame counters and the menu cursors.
 #pragma once
 
 enum SceneId : int {
@@ -56,6 +57,15 @@ extern int ScreenBrightness;
 // new game in that stage, as if the stages before had been played.
 extern int DirectStartStage;
 
-// The work of the current scene for one frame. A scene that changes
-// SceneNumber takes effect in the next frame.
-void RunSceneWork();
+// StageIndex 0..3 are the side stages, 4 the shooting stage.
+constexpr int kSideStages = 4;
+constexpr int kShootingStage = 4;
+// The shooting stage's clock (SceneFrame) at which its boss comes.
+constexpr int kShooterBossEntry = 12000;
+
+// Frame counter of the still screens' fade.
+extern int FadeTimer;
+// 0 = start, 1 = end; kept between visits of the title.
+extern int TitleCursor;
+extern int PauseTalkCursor;
+extern int PausePlayCursor;

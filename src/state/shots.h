@@ -20,6 +20,3 @@ struct Shot {
 
 constexpr int kShotSlots = 256;
 extern Shot ShotTable[kShotSlots];
-
-// The lowest slot that is not flying, or -1 when all of them are.
-int FindFreeShot();

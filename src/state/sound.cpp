@@ -1,9 +1,6 @@
-#include <cstring>
-
-#include "shell/sound.h"
+#include "state/sound.h"
 
 int SoundRequest[kSoundSlots] = {};
-int SoundEffects[kSoundSlots] = {};
 int BgmState = 0;
 int BgmHandle = 0;
 std::string LastMusicPath;
@@ -11,5 +8,3 @@ std::string LastMusicPath;
 int TitleLoopPoint = 0;
 int StageLoopPoint = 0;
 int BossLoopPoint = 0;
-
-void ClearSoundRequests() { std::memset(SoundRequest, 0, sizeof(SoundRequest)); }

@@ -1,4 +1,14 @@
-#include "stage/stage_state.h"
+#include "state/stage.h"
+
+#include "state/placements.h"
+
+StageSegment StageSegments[kSegmentSlots];
+int SegmentCount = 0;
+WorldPoint LastPlayerPosition;
+
+int TileGrid[kTileRows][kTileColumns];
+Section SectionTable[kSectionRows];
+EnemyPlacement EnemyPlacements[kPlacementRows];
 
 int StageState = 0;
 int SectionIndex = 0;

@@ -1,4 +1,4 @@
-#include "stage/cell_reader.h"
+#include "world/cell_reader.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,13 +1,9 @@
-#include "stage/collision.h"
+#include "world/collision.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "player/player.h"
-
-StageSegment StageSegments[kSegmentSlots];
-int SegmentCount = 0;
-WorldPoint LastPlayerPosition;
+#include "state/player.h"
 
 namespace {
 

@@ -2,24 +2,11 @@
 // that the player, the enemies and the bosses ask.
 #pragma once
 
-#include "stage/collision_types.h"
-
-constexpr int kSegmentSlots = 256;
-// The two slots after the loaded lines hold the section walls.
-constexpr int kMaxLoadedSegments = kSegmentSlots - 2;
-
-extern StageSegment StageSegments[kSegmentSlots];
-extern int SegmentCount;
+#include "state/stage.h"
 
 // The left and right wall of the current section: slots SegmentCount and
 // SegmentCount + 1.
 StageSegment* SectionWalls();
-
-struct WorldPoint {
-  double x = 0, y = 0;
-};
-// The player's position at the end of the last query, whoever asked.
-extern WorldPoint LastPlayerPosition;
 
 // The angle constants are written with pi = 3.14159263, as the level data
 // was made against them.

@@ -1,17 +1,13 @@
-#include "stage/stage_files.h"
+#include "world/stage_files.h"
 
 #include <cctype>
 #include <climits>
 #include <cmath>
 
 #include "platform/platform.h"
-#include "stage/cell_reader.h"
-#include "stage/collision.h"
-#include "stage/enemy_placement.h"
-
-int TileGrid[kTileRows][kTileColumns];
-Section SectionTable[kSectionRows];
-EnemyPlacement EnemyPlacements[kPlacementRows];
+#include "state/placements.h"
+#include "world/cell_reader.h"
+#include "world/collision.h"
 
 void ClearEnemyPlacements() {
   for (EnemyPlacement& row : EnemyPlacements) row = EnemyPlacement{};

@@ -2,23 +2,8 @@
 // sections and each section's enemy placements.
 #pragma once
 
-constexpr int kTileRows = 72;
-constexpr int kTileColumns = 256;
-constexpr int kTileSize = 80;
-// Cells the tile file never reached; like every number outside 0..15 they
-// draw nothing.
-constexpr int kEmptyTile = -1;
-
-extern int TileGrid[kTileRows][kTileColumns];
-
-struct Section {
-  double x = 0, y = 0;
-  int width = 0, height = 0;
-  int startY = 0;
-};
-
-constexpr int kSectionRows = 16;
-extern Section SectionTable[kSectionRows];
+#include "state/placements.h"
+#include "state/stage.h"
 
 // Fills StageSegments from "x1, y1, x2, y2" lines and sets SegmentCount.
 // 0 on success; -1 when the file does not open (the table is left alone).
@@ -34,3 +19,4 @@ bool ReadTileFile(const char* path);
 void ReadSectionFile(const char* path);
 // Placement rows from row 0 (at most 512), without clearing the rest.
 void ReadPlacementFile(const char* path);
+void ClearEnemyPlacements();

@@ -1,3 +1,5 @@
+#include "screens/screens.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "enemy/bullet.h"
 #include "platform/platform.h"
-#include "shell/frame_hooks.h"
 #include "shell/game_fixture.h"
 
 namespace {

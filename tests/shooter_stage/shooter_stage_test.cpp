@@ -1,6 +1,6 @@
 // The schedule file, the entries it makes along the stage clock, the
 // scrolling backdrop and the layers of a frame.
-#include "shooter/shooter_stage.h"
+#include "shooter_stage/shooter_stage.h"
 
 #include <gtest/gtest.h>
 

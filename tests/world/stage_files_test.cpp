@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "stage/cell_reader.h"
 #include "stage/stage_world.h"
+#include "world/cell_reader.h"
 
 namespace {
 
