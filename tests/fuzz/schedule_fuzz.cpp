@@ -12,6 +12,7 @@
 #include "shooter_stage/shooter_stage.h"
 #include "state/placements.h"
 #include "state/scene.h"
+#include "world/stage_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::EnterScratchFolder({"dat/csv"});
