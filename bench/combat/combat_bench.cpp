@@ -16,9 +16,10 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_attack.h"
-#include "stage/collision.h"
-#include "stage/enemy_placement.h"
-#include "stage/stage_state.h"
+#include "state/placements.h"
+#include "state/stage.h"
+#include "world/collision.h"
+#include "world/stage_files.h"
 
 namespace {
 

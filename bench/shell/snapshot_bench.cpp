@@ -11,7 +11,7 @@
 #include "shell/frame_loop.h"
 #include "shell/game_snapshot.h"
 #include "shell/replay.h"
-#include "shell/scene.h"
+#include "state/scene.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "stage/stage_files.h"
 #include "stage/stage_flow.h"
-#include "stage/stage_state.h"
+#include "state/stage.h"
+#include "world/stage_files.h"
 
 namespace {
 

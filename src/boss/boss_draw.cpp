@@ -4,7 +4,8 @@
 #include "enemy/boss_attacks.h"
 #include "enemy/bullet.h"
 #include "platform/platform.h"
-#include "stage/stage_state.h"
+#include "state/scene.h"
+#include "state/stage.h"
 
 int BossIdleCells[kBossIdleCells] = {};
 int BossRunCells[kBossRunCells] = {};
@@ -20,7 +21,6 @@ int BossGaugeImage = 0;
 
 namespace {
 
-constexpr int kSideStages = 4;
 constexpr int kCellSize = 96;
 // Pomi's mallet needs a wider cell.
 constexpr int kWideCell = 128;

@@ -7,7 +7,7 @@
 #include "effects/effect.h"
 #include "enemy/boss_attacks.h"
 #include "player/player.h"
-#include "shell/sound.h"
+#include "state/sound.h"
 
 namespace {
 

@@ -46,3 +46,5 @@ void SetUpOlvade() { SetUp(595, 1400, kPatternOlvadeA); }
 void SetUpYumeli() { SetUp(835, 2000, kPatternYumeliA); }
 
 void (*const SetUpBoss[4])() = {SetUpPomi, SetUpSarune, SetUpOlvade, SetUpYumeli};
+
+void ClearBoss() { Boss = BossRecord{}; }

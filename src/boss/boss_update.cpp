@@ -8,9 +8,9 @@
 #include "player/attack_hit_rules.h"
 #include "player/player.h"
 #include "player/player_attack.h"
-#include "shell/scene.h"
-#include "shell/sound.h"
-#include "stage/collision.h"
+#include "state/scene.h"
+#include "state/sound.h"
+#include "world/collision.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ constexpr int kRecoveryFrames = 90;
 constexpr int kBurstEvery = 15;
 constexpr int kBurstsUntil = 90;
 constexpr int kDefeatFrames = 300;
-constexpr int kSideStages = 4;
 
 // The floor, walls and gravity: the centre sits `width` above the floor
 // line, speed turns along a slope, a wall stops the boss and shows it idle.

@@ -2,11 +2,9 @@
 
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
-#include "shell/input.h"
-#include "shell/scene.h"
+#include "state/buttons.h"
+#include "state/scene.h"
 
-PortraitState Portraits[2] = {};
-char PageText[kPageLines][kTextBytes] = {};
 int PortraitImages[kPortraitImages] = {};
 int TextBoxImage = 0;
 int DialogueFont = 0;

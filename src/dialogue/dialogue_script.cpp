@@ -12,12 +12,6 @@ constexpr int kLineRecords = kDialogueLines - 1;
 // "12345," does not fit: a number field is at most four digits and its comma.
 constexpr int kNumberFieldBytes = 5;
 
-constexpr DialogueLine InitialTable() {
-  DialogueLine marker{};
-  marker.text[0] = 'X';
-  return marker;
-}
-
 int NextByte(int file) {
   const int c = platform::ReadDataChar(file);
   return c < 0 ? kEndOfFile : c & 0xFF;
@@ -96,8 +90,6 @@ bool ReadRecord(int file, DialogueLine& record) {
 }
 
 }  // namespace
-
-DialogueLine DialogueLines[kDialogueLines] = {InitialTable()};
 
 void LoadDialogue(int a, int b) {
   char path[64];

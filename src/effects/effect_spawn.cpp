@@ -8,8 +8,8 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_attack.h"
-#include "shell/sound.h"
-#include "stage/collision.h"
+#include "state/sound.h"
+#include "world/collision.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "effects/effect.h"
 #include "platform/platform.h"
 #include "player/player.h"
-#include "shell/input.h"
-#include "stage/collision.h"
-#include "stage/stage_state.h"
+#include "state/buttons.h"
+#include "state/stage.h"
+#include "world/collision.h"
 
 int EffectImages[kEffectImages] = {};
 int SparkleImages[kSparkleCells] = {};

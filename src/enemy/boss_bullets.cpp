@@ -8,9 +8,9 @@
 #include "enemy/bullet.h"
 #include "platform/platform.h"
 #include "player/player.h"
-#include "shell/sound.h"
-#include "stage/collision.h"
-#include "stage/stage_state.h"
+#include "state/sound.h"
+#include "state/stage.h"
+#include "world/collision.h"
 
 int BossOrbCells[kBossOrbCells] = {};
 

@@ -5,7 +5,7 @@
 #include "enemy/boss_attacks.h"
 #include "enemy/bullet.h"
 #include "player/player.h"
-#include "shell/sound.h"
+#include "state/sound.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "enemy/enemy.h"
 #include "platform/platform.h"
 #include "player/player.h"
-#include "shell/sound.h"
-#include "stage/collision.h"
-#include "stage/stage_state.h"
+#include "state/sound.h"
+#include "state/stage.h"
+#include "world/collision.h"
 
 int EnemyBulletImages[kEnemyBulletImages] = {};
 int BossBulletImages[kBossBulletImages] = {};

@@ -11,11 +11,11 @@
 #include "platform/platform.h"
 #include "player/attack_hit_rules.h"
 #include "player/player_attack.h"
-#include "shell/scene.h"
-#include "shell/sound.h"
-#include "stage/collision.h"
-#include "stage/enemy_placement.h"
-#include "stage/stage_state.h"
+#include "state/placements.h"
+#include "state/scene.h"
+#include "state/sound.h"
+#include "state/stage.h"
+#include "world/collision.h"
 
 int EnemyImages[kEnemyImageSets][kEnemyCellsMax] = {};
 

@@ -7,7 +7,7 @@
 
 #include "player/player.h"
 #include "player/player_attack.h"
-#include "shell/sound.h"
+#include "state/sound.h"
 
 namespace {
 

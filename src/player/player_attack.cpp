@@ -4,8 +4,8 @@
 
 #include "effects/effect.h"
 #include "player/player.h"
-#include "shell/input.h"
-#include "shell/sound.h"
+#include "state/buttons.h"
+#include "state/sound.h"
 
 namespace {
 

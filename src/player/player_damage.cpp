@@ -5,11 +5,9 @@
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
 #include "player/player.h"
-#include "shell/scene.h"
-#include "shell/sound.h"
-#include "stage/stage_state.h"
-
-double PlayerHitFromX = 0;
+#include "state/scene.h"
+#include "state/sound.h"
+#include "state/stage.h"
 
 namespace {
 

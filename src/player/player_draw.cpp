@@ -5,8 +5,8 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_attack.h"
-#include "shell/scene.h"
-#include "stage/stage_state.h"
+#include "state/scene.h"
+#include "state/stage.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "player/player.h"
 #include "player/player_attack.h"
-#include "shell/input.h"
-#include "shell/sound.h"
-#include "stage/collision.h"
-#include "stage/stage_flow.h"
+#include "state/buttons.h"
+#include "state/sound.h"
+#include "world/camera.h"
+#include "world/collision.h"
 
 namespace {
 

@@ -7,14 +7,15 @@
 
 #include "platform/folders.h"
 #include "platform/platform.h"
-#include "shell/frame_hooks.h"
+#include "screens/screens.h"
 #include "shell/input.h"
 #include "shell/pacer.h"
 #include "shell/replay.h"
-#include "shell/scene.h"
+#include "shell/scene_machine.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/state_trace.h"
+#include "state/scene.h"
 
 namespace {
 

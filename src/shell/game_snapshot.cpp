@@ -7,40 +7,42 @@
 
 #include "boss/boss.h"
 #include "dialogue/dialogue.h"
-#include "dialogue/dialogue_state.h"
 #include "effects/effect.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_attack.h"
+#include "screens/screens.h"
 #include "shell/input.h"
-#include "shell/scene.h"
-#include "shell/screens.h"
 #include "shell/sound.h"
-#include "shooter/shot.h"
-#include "stage/collision.h"
-#include "stage/enemy_placement.h"
-#include "stage/stage_files.h"
-#include "stage/stage_state.h"
+#include "state/dialogue.h"
+#include "state/placements.h"
+#include "state/scene.h"
+#include "state/shots.h"
+#include "state/stage.h"
+#include "world/collision.h"
+#include "world/stage_files.h"
 
 namespace {
 
 // The records copied byte for byte, whole. The bullet pool, the boss's
 // bullet group and the music path are copied by hand below.
-#define PELUNE_PLAIN_STATE(X)                                                                     \
-  X(SceneNumber)                                                                                  \
-  X(StageIndex)                                                                                   \
-  X(SceneFrame) X(ScreenBrightness) X(DirectStartStage) X(FadeTimer) X(TitleCursor)               \
-      X(PauseTalkCursor) X(PausePlayCursor) X(KeyCount) X(PadCount) X(KeyConfig) X(SoundRequest)  \
-          X(BgmState) X(BgmHandle) X(TitleLoopPoint) X(StageLoopPoint) X(BossLoopPoint) X(Player) \
-              X(PlayerAttack) X(PlayerHitFromX) X(LastPlayerPosition) X(EnemyTable)               \
-                  X(EnemyPlacements) X(BossStrike) X(Boss) X(EffectPool) X(ShotTable)             \
-                      X(StageSegments) X(SegmentCount) X(TileGrid) X(SectionTable) X(CameraX)     \
-                          X(CameraY) X(CameraOffsetX) X(CameraOffsetY) X(MapWidth) X(MapHeight)   \
-                              X(SectionIndex) X(LastSection) X(StageState) X(SectionCleared)      \
-                                  X(SectionChangeFrame) X(SectionX) X(SectionY) X(SectionWidth)   \
-                                      X(SectionHeight) X(DialogueLines) X(Portraits) X(PageText)  \
+#define PELUNE_PLAIN_STATE(X)                                                                    \
+  X(SceneNumber)                                                                                 \
+  X(StageIndex)                                                                                  \
+  X(SceneFrame)                                                                                  \
+  X(ScreenBrightness)                                                                            \
+  X(DirectStartStage) X(FadeTimer) X(TitleCursor) X(PauseTalkCursor) X(PausePlayCursor)          \
+      X(KeyCount) X(PadCount) X(KeyConfig) X(SoundRequest) X(BgmState) X(BgmHandle)              \
+          X(TitleLoopPoint) X(StageLoopPoint) X(BossLoopPoint) X(Player) X(PlayerAttack)         \
+              X(PlayerHitFromX) X(LastPlayerPosition) X(EnemyTable) X(EnemyPlacements)           \
+                  X(BossStrike) X(Boss) X(EffectPool) X(ShotTable) X(StageSegments)              \
+                      X(SegmentCount) X(TileGrid) X(SectionTable) X(CameraX) X(CameraY)          \
+                          X(CameraOffsetX) X(CameraOffsetY) X(MapWidth) X(MapHeight)             \
+                              X(SectionIndex) X(LastSection) X(StageState) X(SectionCleared)     \
+                                  X(SectionChangeFrame) X(SectionX) X(SectionY) X(SectionWidth)  \
+                                      X(SectionHeight) X(DialogueLines) X(Portraits) X(PageText) \
                                           X(LineIndex) X(CharPos) X(ShownLine)
 
 #define PELUNE_CHECK_PLAIN(name)                                                   \

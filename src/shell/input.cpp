@@ -4,10 +4,6 @@
 
 #include "platform/platform.h"
 
-int KeyCount[256] = {};
-int PadCount[kPadSlots] = {};
-int KeyConfig[kButtonCount] = {};
-
 const int DefaultButtonKeys[kButtonCount] = {
     platform::kKeyDown, platform::kKeyLeft,      platform::kKeyRight,
     platform::kKeyUp,   platform::kKeyZ,         platform::kKeyLeftControl,
@@ -62,12 +58,6 @@ void ReadKeyboardCounts() {
 
 void ReadPadCounts() { StepPadCounts(platform::ReadPad()); }
 
-int CheckStatePad(int slot) {
-  if (slot >= 0 && slot < kPadSlots) return PadCount[slot];
-  platform::WriteLog("CheckStatePadに渡した値が不正です\n");
-  return -1;
-}
-
 void SetDefaultKeyConfig() {
   std::copy(std::begin(g_playerSlots), std::end(g_playerSlots), KeyConfig);
   std::copy(std::begin(g_playerKeys), std::end(g_playerKeys), ButtonKeys);
@@ -77,5 +67,3 @@ void SetPlayerBindings(const int keys[kButtonCount], const int slots[kButtonCoun
   std::copy(keys, keys + kButtonCount, g_playerKeys);
   std::copy(slots, slots + kButtonCount, g_playerSlots);
 }
-
-int ButtonCount(Button button) { return CheckStatePad(KeyConfig[button]); }

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "content_check/content_check.h"
 #include "platform/folders.h"
 #include "platform/preferences.h"
 #include "shell/command_line.h"
-#include "shell/content_check.h"
 #include "shell/frame_loop.h"
 #include "shell/settings.h"
 

@@ -1,3 +1,5 @@
+#include "shell/scene_machine.h"
+
 #include <array>
 
 #include "boss/boss.h"
@@ -9,27 +11,19 @@
 #include "player/player.h"
 #include "player/player_attack.h"
 #include "player/player_draw.h"
+#include "screens/screens.h"
 #include "shell/input.h"
-#include "shell/scene.h"
-#include "shell/screens.h"
 #include "shell/sound.h"
-#include "shooter/shooter.h"
+#include "shooter/ship.h"
+#include "shooter/shooter_enemies.h"
+#include "shooter_stage/shooter_stage.h"
 #include "stage/stage_flow.h"
-#include "stage/stage_state.h"
-
-int SceneNumber = SceneBoot;
-int StageIndex = 0;
-int SceneFrame = 0;
-int ScreenBrightness = 255;
-int DirectStartStage = -1;
+#include "state/scene.h"
+#include "state/stage.h"
 
 namespace {
 
 using SceneWork = void (*)();
-
-constexpr int kSideStages = 4;
-constexpr int kShootingStage = 4;
-constexpr int kShooterBossFrame = 12000;
 
 // The per-stage tables only have the four side stages; any other value
 // runs nothing rather than reading past them.
@@ -281,12 +275,12 @@ void ShooterPlay() {
   UpdateEffects();
   DrawShooterScene();
   SceneFrame += 1;
-  if (SceneFrame >= kShooterBossFrame) SceneNumber = SceneShooterBossSetup;
+  if (SceneFrame >= kShooterBossEntry) SceneNumber = SceneShooterBossSetup;
 }
 
 void ShooterDefeatLoad() {
   LoadDialogue(StageIndex, 2);
-  SceneFrame = kShooterBossFrame;
+  SceneFrame = kShooterBossEntry;
   SceneNumber = SceneShooterDefeatTalk;
 }
 
@@ -327,7 +321,7 @@ void Epilogue1Talk() {
 void ShooterFadeOut() {
   DrawShooterScene();
   ScreenBrightness -= 1;
-  if (SceneFrame > kShooterBossFrame + 300) SceneNumber = SceneNextStage;
+  if (SceneFrame > kShooterBossEntry + 300) SceneNumber = SceneNextStage;
   SceneFrame += 1;
 }
 

@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/preferences.h"
-#include "shell/frame_hooks.h"
+#include "screens/screens.h"
 
 const char* const kButtonNames[kButtonCount] = {"down", "left", "right", "up",   "attack",
                                                 "sub",  "jump", "spare", "pause"};

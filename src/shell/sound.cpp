@@ -1,11 +1,15 @@
 #include "shell/sound.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/platform.h"
-#include "shell/frame_hooks.h"
-#include "shell/scene.h"
+#include "state/scene.h"
+
+int SoundEffects[kSoundSlots] = {};
+
+void ClearSoundRequests() { std::memset(SoundRequest, 0, sizeof(SoundRequest)); }
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <cmath>
 
 #include "boss/boss.h"
-#include "dialogue/dialogue_state.h"
 #include "effects/effect.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
 #include "player/player.h"
 #include "player/player_attack.h"
-#include "shell/scene.h"
 #include "shell/sound.h"
-#include "shooter/shot.h"
-#include "stage/stage_state.h"
+#include "state/dialogue.h"
+#include "state/scene.h"
+#include "state/shots.h"
+#include "state/stage.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_draw.h"
-#include "shell/input.h"
-#include "shell/scene.h"
-#include "shell/sound.h"
-#include "shooter/shooter.h"
-#include "shooter/shot.h"
+#include "shooter/ship.h"
 #include "shooter/stage_images.h"
-#include "stage/stage_state.h"
+#include "state/buttons.h"
+#include "state/scene.h"
+#include "state/shots.h"
+#include "state/sound.h"
+#include "state/stage.h"
 
 int ShipFlyCells[kShipCells] = {};
 int ShipDownCells[kShipCells] = {};

@@ -2,6 +2,9 @@
 // shots.
 #pragma once
 
+#include "state/scene.h"
+#include "state/shots.h"
+
 // Ship poses, in the player record's pose field next to the side stages'
 // (the hurt pose is the side stages' kPoseHurt).
 enum ShipPose : int {
@@ -19,9 +22,20 @@ constexpr int kShotImages = 2;
 extern int ShotImages[kShotImages];
 
 // Where a restart after a death in stage play resumes once the clock has
-// passed it, and where one during the boss fight resumes.
+// passed it; one during the boss fight resumes at kShooterBossEntry.
 constexpr int kShipCheckpoint = 6000;
-constexpr int kShooterBossEntry = 12000;
+
+void LoadShipImages();
+// The ship at its start, keeping only the lives the side stages left; the
+// stage's start also puts the camera at the origin, which the restart finds
+// there already.
+void ResetShip();
+void RestartShip();
+void UpdateShip();
+void UpdateShipShots();
+
+// The lowest shot slot that is not flying, or -1 when all of them are.
+int FindFreeShot();
 
 // The steps of UpdateShip.
 // Eight-way flight from the direction buttons, with a glide on release.

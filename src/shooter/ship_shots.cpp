@@ -5,13 +5,19 @@
 #include "effects/effect.h"
 #include "platform/platform.h"
 #include "player/player.h"
-#include "shell/input.h"
-#include "shell/sound.h"
 #include "shooter/ship.h"
-#include "shooter/shooter.h"
-#include "shooter/shot.h"
+#include "state/buttons.h"
+#include "state/shots.h"
+#include "state/sound.h"
 
 int ShotImages[kShotImages] = {};
+
+int FindFreeShot() {
+  for (int i = 0; i < kShotSlots; ++i) {
+    if (ShotTable[i].alive == 0) return i;
+  }
+  return -1;
+}
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "platform/platform.h"
 #include "player/attack_hit_rules.h"
 #include "player/player.h"
-#include "shell/scene.h"
-#include "shell/sound.h"
-#include "shooter/shooter.h"
-#include "shooter/shot.h"
+#include "shooter/shooter_enemies.h"
+#include "state/scene.h"
+#include "state/shots.h"
+#include "state/sound.h"
 
 namespace {
 

@@ -7,6 +7,9 @@ constexpr int kShooterMovePatterns = 17;
 // The enemy image sets the shooting stage draws.
 constexpr int kShooterImageSets = 3;
 
+// Moves, boxes, hits and finishes the shooting-stage enemies: the steps
+// below, in this order.
+void UpdateShooterEnemies();
 // The enemy steps of a frame of stage play, in this order.
 void MoveShooterEnemies();
 void UpdateShooterEnemyBoxes();
@@ -16,6 +19,10 @@ void DrawShooterEnemies();
 
 // The lowest Free slot of the enemy table, or -1 when all are taken.
 int FindFreeEnemySlot();
+
+void LoadShooterBossImages();
+void SetUpShooterBoss();
+void UpdateShooterBoss();
 
 // Boss poses in the shared record's pose field.
 enum ShooterBossPose : int {

@@ -8,15 +8,12 @@
 #include "enemy/enemy.h"
 #include "platform/platform.h"
 #include "player/player_draw.h"
-#include "shell/scene.h"
-#include "stage/stage_files.h"
 #include "stage/stage_flow.h"
-#include "stage/stage_state.h"
+#include "state/scene.h"
+#include "state/stage.h"
+#include "world/stage_files.h"
 
 namespace {
-
-// Cores under their outer images; 13 and 14 belong to the shooting stage.
-constexpr int kEffectLayers[] = {0, 1, 2, 3, 5, 4, 8, 7, 6, 11, 10, 9, 12, 15, 16, 17, 18};
 
 // The largest tile picture: a tile further off screen than this cannot
 // reach it.
@@ -42,7 +39,7 @@ void DrawStageScene() {
   DrawEnemyBullets();
   DrawBoss();
   DrawBossBullets();
-  for (int kind : kEffectLayers) DrawEffects(kind);
+  for (int kind : kSideStageEffectLayers) DrawEffects(kind);
 }
 
 void DrawStageBackground() {

@@ -11,12 +11,12 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_attack.h"
-#include "shell/scene.h"
-#include "shell/sound.h"
-#include "stage/collision.h"
-#include "stage/enemy_placement.h"
-#include "stage/stage_files.h"
-#include "stage/stage_state.h"
+#include "state/placements.h"
+#include "state/scene.h"
+#include "state/sound.h"
+#include "state/stage.h"
+#include "world/collision.h"
+#include "world/stage_files.h"
 
 namespace {
 
@@ -184,15 +184,5 @@ void CheckSectionExit() {
   } else if (Player.x < SectionX) {
     StageState = kLeaveBackward;
     SectionChangeFrame = SceneFrame;
-  }
-}
-
-void FollowCamera() {
-  const double px = Player.x, py = Player.y;
-  if (SectionX + 320.0 <= px && px <= SectionX + SectionWidth - 320.0) {
-    CameraX = px - CameraOffsetX;
-  }
-  if (SectionY + 240.0 <= py && py <= SectionY + SectionHeight - 240.0) {
-    CameraY = py - CameraOffsetY;
   }
 }

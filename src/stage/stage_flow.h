@@ -28,9 +28,6 @@ void CheckSectionCleared();
 // The GO sign of a cleared section, and the change of section when the
 // player walks out of it.
 void CheckSectionExit();
-// Keeps the player at the camera offsets while she is far enough from the
-// section's edges.
-void FollowCamera();
 
 void DrawStageScene();
 void DrawStageBackground();

@@ -7,12 +7,12 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_attack.h"
-#include "shell/scene.h"
-#include "shell/sound.h"
-#include "stage/collision.h"
-#include "stage/stage_files.h"
 #include "stage/stage_flow.h"
-#include "stage/stage_state.h"
+#include "state/scene.h"
+#include "state/sound.h"
+#include "state/stage.h"
+#include "world/collision.h"
+#include "world/stage_files.h"
 
 int StageBackground = 0;
 int TileImages[kTileImages] = {};

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "boss/boss_world.h"
-#include "shell/scene.h"
 #include "shell/sound.h"
+#include "state/scene.h"
 
 namespace {
 

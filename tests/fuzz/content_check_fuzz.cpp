@@ -16,8 +16,8 @@
 #include <fstream>
 #include <string>
 
+#include "content_check/content_check.h"
 #include "platform/platform.h"
-#include "shell/content_check.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_folder.h"
 #include "platform/platform.h"
 #include "shell/input.h"
-#include "shell/scene.h"
+#include "state/scene.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::EnterScratchFolder({"dat/csv"});

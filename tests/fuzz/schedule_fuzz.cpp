@@ -8,10 +8,11 @@
 #include "enemy/enemy.h"
 #include "fuzz/fuzz_folder.h"
 #include "platform/platform.h"
-#include "shell/scene.h"
-#include "shooter/shooter.h"
 #include "shooter/shooter_enemies.h"
-#include "stage/enemy_placement.h"
+#include "shooter_stage/shooter_stage.h"
+#include "state/placements.h"
+#include "state/scene.h"
+#include "world/stage_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::EnterScratchFolder({"dat/csv"});

@@ -9,9 +9,9 @@
 #include "enemy/enemy.h"
 #include "fuzz/fuzz_folder.h"
 #include "platform/platform.h"
-#include "stage/collision.h"
-#include "stage/enemy_placement.h"
-#include "stage/stage_files.h"
+#include "state/placements.h"
+#include "world/collision.h"
+#include "world/stage_files.h"
 
 #ifndef PELUNE_FUZZ_FILE
 #error "PELUNE_FUZZ_FILE picks the file: 0 lines, 1 tiles, 2 sections, 3 placements"

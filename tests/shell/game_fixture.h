@@ -10,10 +10,11 @@
 
 #include "dialogue/dialogue.h"
 #include "platform/platform_fixture.h"
+#include "screens/screens.h"
 #include "shell/input.h"
-#include "shell/scene.h"
-#include "shell/screens.h"
+#include "shell/scene_machine.h"
 #include "shell/sound.h"
+#include "state/scene.h"
 
 namespace game_test {
 

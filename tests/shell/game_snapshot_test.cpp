@@ -20,8 +20,8 @@
 #include "platform/platform.h"
 #include "shell/frame_loop.h"
 #include "shell/replay.h"
-#include "shell/scene.h"
 #include "shell/state_trace.h"
+#include "state/scene.h"
 #include "support/run_program.h"
 
 namespace {
@@ -156,11 +156,13 @@ INSTANTIATE_TEST_SUITE_P(Stretches, SnapshotReplay,
                          ::testing::ValuesIn(kStretches, kStretches + kStretchesRun),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The game library's globals as the linker sees them: name and size of
-// every object in a writable or initialised data section.
-std::map<std::string, size_t> LinkerGlobals() {
+// The globals of the objects `files` names (a shell word list) as the linker
+// sees them: name and size of every object in a writable or initialised data
+// section. By default, the whole game library.
+std::map<std::string, size_t> LinkerGlobals(
+    const std::string& files = "'" + std::string(PELUNE_GAME_LIBRARY) + "'") {
   std::map<std::string, size_t> globals;
-  const std::string command = "nm -S -C --defined-only '" + std::string(PELUNE_GAME_LIBRARY) + "'";
+  const std::string command = "nm -S -C --defined-only " + files + " 2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return globals;
   std::array<char, 4096> line{};
@@ -209,6 +211,23 @@ TEST(SnapshotCoverage, EveryGlobalOfTheGameIsInTheSnapshotOrNamedAsNotState) {
     EXPECT_TRUE(known.count(name)) << "global " << name << " (" << size
                                    << " bytes) is neither in the snapshot nor named as not "
                                       "state";
+}
+
+// The state layer (src/state/) is where the game's records live, and the
+// snapshot copies exactly those: a record defined anywhere else, or one of
+// the layer's that the snapshot leaves out, fails here.
+TEST(SnapshotCoverage, TheSnapshotCopiesExactlyTheGlobalsOfTheStateLayer) {
+  const std::map<std::string, size_t> state =
+      LinkerGlobals("'" + std::string(PELUNE_GAME_OBJECTS) + "'/state/*.o");
+  ASSERT_GT(state.size(), 20u) << "nm gave no list for the state layer's objects";
+  std::set<std::string> blocks;
+  for (const StateBlockInfo& b : SnapshotBlocks()) {
+    blocks.insert(b.name);
+    EXPECT_TRUE(state.count(b.name)) << b.name << " is in the snapshot but not in src/state/";
+  }
+  for (const auto& [name, size] : state)
+    EXPECT_TRUE(blocks.count(name))
+        << name << " (" << size << " bytes) is in src/state/ but not in the snapshot";
 }
 
 TEST(SnapshotCoverage, RestoringPutsTheRandomGeneratorBack) {

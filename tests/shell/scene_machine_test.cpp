@@ -3,7 +3,7 @@
 #include <string>
 
 #include "shell/game_fixture.h"
-#include "stage/stage_state.h"
+#include "state/stage.h"
 
 namespace {
 

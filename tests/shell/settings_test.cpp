@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/preferences.h"
-#include "shell/frame_hooks.h"
+#include "screens/screens.h"
 #include "shell/game_fixture.h"
 
 namespace {

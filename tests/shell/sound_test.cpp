@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/game_fixture.h"
-#include "shell/scene.h"
+#include "state/scene.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "shell/input.h"
-#include "shell/scene.h"
 #include "shell/sound.h"
 #include "shooter/ship.h"
-#include "shooter/shooter.h"
 #include "shooter/shooter_enemies.h"
-#include "shooter/shot.h"
-#include "stage/enemy_placement.h"
-#include "stage/stage_state.h"
+#include "shooter_stage/shooter_stage.h"
+#include "state/placements.h"
+#include "state/scene.h"
+#include "state/shots.h"
+#include "state/stage.h"
 
 namespace shooter_test {
 

@@ -22,14 +22,14 @@
 #include "player/player.h"
 #include "player/player_attack.h"
 #include "shell/input.h"
-#include "shell/scene.h"
 #include "shell/sound.h"
-#include "stage/collision.h"
-#include "stage/enemy_placement.h"
-#include "stage/stage_files.h"
 #include "stage/stage_flow.h"
-#include "stage/stage_state.h"
+#include "state/placements.h"
+#include "state/scene.h"
+#include "state/stage.h"
 #include "support/run_program.h"
+#include "world/collision.h"
+#include "world/stage_files.h"
 
 namespace stage_test {
 

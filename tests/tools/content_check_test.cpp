@@ -1,6 +1,6 @@
 // The content checker: clean on the generated folder, and each rule it
 // stands for caught in a copy of that folder with one small fault put in.
-#include "shell/content_check.h"
+#include "content_check/content_check.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "content/text_source.h"
-#include "stage/collision.h"
+#include "world/collision.h"
 
 namespace {
 

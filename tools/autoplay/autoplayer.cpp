@@ -16,15 +16,15 @@
 #include "enemy/enemy.h"
 #include "platform/platform.h"
 #include "player/player.h"
+#include "screens/screens.h"
 #include "shell/frame_loop.h"
 #include "shell/game_snapshot.h"
 #include "shell/input.h"
 #include "shell/pacer.h"
 #include "shell/replay.h"
-#include "shell/scene.h"
-#include "shell/screens.h"
-#include "stage/collision.h"
-#include "stage/stage_state.h"
+#include "state/scene.h"
+#include "state/stage.h"
+#include "world/collision.h"
 
 namespace autoplay {
 

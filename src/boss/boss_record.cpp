@@ -1,5 +1,0 @@
-#include "boss/boss.h"
-
-BossRecord Boss;
-
-void ClearBoss() { Boss = BossRecord{}; }

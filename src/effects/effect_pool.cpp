@@ -1,3 +1,0 @@
-#include "effects/effect.h"
-
-Effect EffectPool[kEffectSlots];

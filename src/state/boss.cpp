@@ -1,0 +1,3 @@
+#include "state/boss.h"
+
+BossRecord Boss;

@@ -1,0 +1,3 @@
+#include "state/effects.h"
+
+Effect EffectPool[kEffectSlots];

@@ -1,0 +1,5 @@
+#include "state/player.h"
+
+PlayerRecord Player;
+PlayerAttackRecord PlayerAttack;
+double PlayerHitFromX = 0;

@@ -1,0 +1,3 @@
+#include "state/shots.h"
+
+Shot ShotTable[kShotSlots];

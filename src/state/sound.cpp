@@ -1,0 +1,10 @@
+#include "state/sound.h"
+
+int SoundRequest[kSoundSlots] = {};
+int BgmState = 0;
+int BgmHandle = 0;
+std::string LastMusicPath;
+
+int TitleLoopPoint = 0;
+int StageLoopPoint = 0;
+int BossLoopPoint = 0;
