@@ -27,6 +27,9 @@ struct Texture {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;
+  // A PNG whose size came from its header and whose pixels are decoded at
+  // its first draw (see LoadTexture).
+  bool pending = false;
   int users = 0;
   // Where the pixels came from, to make the opaque copy: the file, or (for
   // images that receive screen copies) the pixels kept here.
@@ -41,6 +44,9 @@ struct Image {
 
 std::vector<Texture> g_textures;
 std::vector<Image> g_images;
+// Pictures are decoded at their first draw unless asked otherwise (the
+// content check wants to know at once that each one decodes).
+bool g_decodeAtLoad = false;
 // Scratch space for back-buffer copies, sized once.
 std::vector<uint32_t> g_scratch;
 
@@ -56,7 +62,8 @@ Image* FindImage(int handle) {
 
 int NewTextureSlot() {
   for (size_t i = 0; i < g_textures.size(); ++i) {
-    if (g_textures[i].texture == nullptr) return static_cast<int>(i);
+    const Texture& t = g_textures[i];
+    if (t.texture == nullptr && !t.pending && t.users == 0) return static_cast<int>(i);
   }
   g_textures.emplace_back();
   return static_cast<int>(g_textures.size() - 1);
@@ -143,13 +150,12 @@ SDL_Texture* TextureConvertedInPlace(SDL_Surface* loaded, bool* hasAlpha) {
   return texture;
 }
 
-// Loads a picture into a new texture slot; -1 on failure.
-int LoadTexture(const char* path) {
-  if (!core().running || path == nullptr) return -1;
+// Decodes a picture file into a texture; null (and a log line) on failure.
+SDL_Texture* DecodeTexture(const char* path, int* widthOut, int* heightOut, bool* hasAlphaOut) {
   SDL_Surface* loaded = IMG_Load(path);
   if (loaded == nullptr) {
     WriteLog("cannot load image %s: %s\n", path, IMG_GetError());
-    return -1;
+    return nullptr;
   }
   const int width = loaded->w;
   const int height = loaded->h;
@@ -162,7 +168,7 @@ int LoadTexture(const char* path) {
     if (argb == nullptr) {
       WriteLog("cannot load image %s: %s\n", path, SDL_GetError());
       SDL_FreeSurface(loaded);
-      return -1;
+      return nullptr;
     }
     texture = TextureFromPixels(argb->pixels, argb->pitch, argb->w, argb->h);
     hasAlpha = SurfaceHasTransparency(argb);
@@ -171,8 +177,60 @@ int LoadTexture(const char* path) {
   SDL_FreeSurface(loaded);
   if (texture == nullptr) {
     WriteLog("cannot make texture for %s: %s\n", path, SDL_GetError());
-    return -1;
+    return nullptr;
   }
+  *widthOut = width;
+  *heightOut = height;
+  *hasAlphaOut = hasAlpha;
+  return texture;
+}
+
+// The size a PNG file's header gives, when the header is whole and sane;
+// anything else (JPEG, not a picture, a cut or broken PNG) is decoded at
+// once so that it fails where it is loaded.
+bool PngHeaderSize(const char* path, int* width, int* height) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (file == nullptr) return false;
+  uint8_t head[24];
+  const bool whole = SDL_RWread(file, head, 1, sizeof head) == sizeof head;
+  SDL_RWclose(file);
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!whole || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  auto be32 = [&](int at) {
+    return static_cast<uint32_t>(head[at]) << 24 | static_cast<uint32_t>(head[at + 1]) << 16 |
+           static_cast<uint32_t>(head[at + 2]) << 8 | static_cast<uint32_t>(head[at + 3]);
+  };
+  const uint32_t w = be32(16);
+  const uint32_t h = be32(20);
+  constexpr uint32_t kLargest = 8192;
+  if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
+  if (!internal::PngChunksFit(path)) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+// Loads a picture into a new texture slot; -1 on failure. A PNG with a
+// whole header is only measured here and decoded at its first draw: the game loads far
+// more pictures at start-up and with each stage than a scene shows, and
+// decoding them all up front was most of the start-up time and memory.
+int LoadTexture(const char* path) {
+  if (!core().running || path == nullptr) return -1;
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;
+  if (!g_decodeAtLoad && PngHeaderSize(path, &width, &height)) {
+    int slot = NewTextureSlot();
+    Texture& t = g_textures[slot];
+    t.pending = true;
+    t.width = width;
+    t.height = height;
+    t.sourcePath = path;
+    return slot;
+  }
+  SDL_Texture* texture = DecodeTexture(path, &width, &height, &hasAlpha);
+  if (texture == nullptr) return -1;
   int slot = NewTextureSlot();
   Texture& t = g_textures[slot];
   t.texture = texture;
@@ -181,6 +239,25 @@ int LoadTexture(const char* path) {
   t.hasAlpha = hasAlpha;
   t.sourcePath = path;
   return slot;
+}
+
+// Decodes a picture loaded without its pixels. False when there are none
+// to draw (the file no longer decodes, or not as the size it promised).
+bool Decoded(Texture& t) {
+  if (!t.pending) return t.texture != nullptr;
+  t.pending = false;
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;
+  SDL_Texture* texture = DecodeTexture(t.sourcePath.c_str(), &width, &height, &hasAlpha);
+  if (texture != nullptr && (width != t.width || height != t.height)) {
+    WriteLog("image %s changed size since it was loaded\n", t.sourcePath.c_str());
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+  t.texture = texture;
+  t.hasAlpha = hasAlpha;
+  return texture != nullptr;
 }
 
 SDL_Texture* OpaqueCopy(Texture& t) {
@@ -217,6 +294,7 @@ SDL_Texture* TextureForDraw(Texture& t, int transparent) {
 // Sets up the texture a draw uses under the current blend, brightness and
 // filter. Null when the draw would show nothing.
 SDL_Texture* PrepareDraw(Texture& t, int transparent) {
+  if (!Decoded(t)) return nullptr;
   SDL_Texture* texture = TextureForDraw(t, transparent);
   bool useAlpha = t.hasAlpha && transparent != 0;
   internal::TextureBlend blend;
@@ -260,6 +338,7 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
 // filter), tinted and blended as the renderer would.
 void TurnedBlit(Texture& t, int transparent, const SDL_Rect& cell, double cx, double cy,
                 double scale, double angle, bool mirror, double halfX, double halfY) {
+  if (!Decoded(t)) return;
   const bool useAlpha = t.hasAlpha && transparent != 0;
   internal::TextureBlend blend;
   if (!internal::BlendForDraw(useAlpha, &blend)) return;
@@ -439,6 +518,8 @@ void StopImages() {
 }
 
 }  // namespace internal
+
+void DecodePicturesWhenLoaded(bool atLoad) { g_decodeAtLoad = atLoad; }
 
 int LoadImage(const char* path) {
   int texture = LoadTexture(path);
