@@ -40,6 +40,11 @@ struct Texture {
 struct Image {
   int texture = -1;  // index into g_textures; -1 = free slot
   SDL_Rect source{};
+  // The smallest part of the cell (in the picture's coordinates) outside
+  // which every pixel is fully transparent; measured at the first draw that
+  // can use it.
+  SDL_Rect shown{};
+  bool shownMeasured = false;
 };
 
 std::vector<Texture> g_textures;
@@ -75,6 +80,7 @@ int NewImageHandle(int texture, const SDL_Rect& source) {
   if (slot == g_images.size()) g_images.emplace_back();
   g_images[slot].texture = texture;
   g_images[slot].source = source;
+  g_images[slot].shownMeasured = false;
   ++g_textures[texture].users;
   return static_cast<int>(slot) + 1;
 }
@@ -307,6 +313,67 @@ SDL_Texture* PrepareDraw(Texture& t, int transparent) {
   return texture;
 }
 
+// Measures the part of the image's cell that has pixels with alpha above 0.
+SDL_Rect MeasureShown(const Image& img, Texture& t) {
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t.texture, nullptr, &locked, &pitch) != 0) return img.source;
+  const SDL_Rect& c = img.source;
+  int left = c.x + c.w, right = c.x, top = c.y + c.h, bottom = c.y;
+  for (int y = c.y; y < c.y + c.h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked) +
+                                                        static_cast<ptrdiff_t>(y) * pitch);
+    for (int x = c.x; x < c.x + c.w; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+  }
+  SDL_UnlockTexture(t.texture);
+  if (right <= left) return SDL_Rect{c.x, c.y, 0, 0};
+  return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+// Narrows a 1:1 copy of src to dst to the part of the picture that is not
+// fully transparent. A blended or added pixel of alpha 0 leaves the back
+// buffer as it was, so the copy draws the same; but SDL's blitters still
+// walk every pixel of the rectangle, and the shooting stage's moon and
+// clouds are mostly see-through and span the screen. Only for pictures
+// drawn with their own alpha on the software target (where the pixels can
+// be read once), and only along the axes whose destination is whole
+// pixels. False when nothing is left to draw.
+bool TrimToShown(Image& img, Texture& t, int transparent, bool wholeX, bool wholeY, SDL_Rect* src,
+                 float* dstX, float* dstY, float* dstW, float* dstH) {
+  if (!DirectTarget() || !t.hasAlpha || transparent == 0 || !t.keptPixels.empty()) return true;
+  if (!img.shownMeasured) {
+    img.shown = MeasureShown(img, t);
+    img.shownMeasured = true;
+  }
+  const SDL_Rect& shown = img.shown;
+  if (shown.w == 0 || shown.h == 0) return false;
+  if (wholeX) {
+    const int left = std::max(src->x, shown.x);
+    const int right = std::min(src->x + src->w, shown.x + shown.w);
+    if (right <= left) return false;
+    *dstX += static_cast<float>(left - src->x);
+    *dstW = static_cast<float>(right - left);
+    src->x = left;
+    src->w = right - left;
+  }
+  if (wholeY) {
+    const int top = std::max(src->y, shown.y);
+    const int bottom = std::min(src->y + src->h, shown.y + shown.h);
+    if (bottom <= top) return false;
+    *dstY += static_cast<float>(top - src->y);
+    *dstH = static_cast<float>(bottom - top);
+    src->y = top;
+    src->h = bottom - top;
+  }
+  return true;
+}
+
 bool OutsideScreen(float left, float top, float right, float bottom) {
   return right <= 0.0f || bottom <= 0.0f || left >= static_cast<float>(kScreenWidth) ||
          top >= static_cast<float>(kScreenHeight);
@@ -423,6 +490,9 @@ void TurnedBlit(Texture& t, int transparent, const SDL_Rect& cell, double cx, do
                  ay);
       }
       uint32_t sa = useAlpha ? p >> 24 : 255;
+      // A see-through pixel leaves the target as it is (useAlpha means a
+      // blend or an add); most of a turned sprite's box is such pixels.
+      if (sa == 0) continue;
       uint32_t sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
       if (tinted) {
         sr = Div255(sr * rMod);
@@ -628,10 +698,15 @@ int DrawImage(int x, int y, int image, int transparent) {
                     static_cast<float>(y + src.h))) {
     return 0;
   }
-  SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
+  Texture& t = g_textures[img->texture];
+  SDL_Texture* texture = PrepareDraw(t, transparent);
   if (texture == nullptr) return 0;
-  SDL_Rect dst{x, y, src.w, src.h};
-  return SDL_RenderCopy(Renderer(), texture, &src, &dst) == 0 ? 0 : -1;
+  SDL_Rect part = src;
+  float dx = static_cast<float>(x), dy = static_cast<float>(y);
+  float dw = static_cast<float>(src.w), dh = static_cast<float>(src.h);
+  if (!TrimToShown(*img, t, transparent, true, true, &part, &dx, &dy, &dw, &dh)) return 0;
+  SDL_Rect dst{static_cast<int>(dx), static_cast<int>(dy), part.w, part.h};
+  return SDL_RenderCopy(Renderer(), texture, &part, &dst) == 0 ? 0 : -1;
 }
 
 int DrawImageF(float x, float y, int image, int transparent) {
@@ -642,9 +717,15 @@ int DrawImageF(float x, float y, int image, int transparent) {
   const SDL_Rect& src = img->source;
   SDL_FRect dst{x, y, static_cast<float>(src.w), static_cast<float>(src.h)};
   if (OutsideScreen(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return 0;
-  SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
+  Texture& t = g_textures[img->texture];
+  SDL_Texture* texture = PrepareDraw(t, transparent);
   if (texture == nullptr) return 0;
-  return SDL_RenderCopyF(Renderer(), texture, &src, &dst) == 0 ? 0 : -1;
+  SDL_Rect part = src;
+  if (!TrimToShown(*img, t, transparent, std::floor(x) == x, std::floor(y) == y, &part, &dst.x,
+                   &dst.y, &dst.w, &dst.h)) {
+    return 0;
+  }
+  return SDL_RenderCopyF(Renderer(), texture, &part, &dst) == 0 ? 0 : -1;
 }
 
 int DrawImageRotated(double cx, double cy, double scale, double angle, int image, int transparent,
@@ -701,9 +782,14 @@ int DrawImagePart(int x, int y, int srcX, int srcY, int w, int h, int image, int
                     static_cast<float>(dst.x + dst.w), static_cast<float>(dst.y + dst.h))) {
     return 0;
   }
-  SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
+  Texture& t = g_textures[img->texture];
+  SDL_Texture* texture = PrepareDraw(t, transparent);
   if (texture == nullptr) return 0;
   SDL_Rect src{cell.x + left, cell.y + top, dst.w, dst.h};
+  float dx = static_cast<float>(dst.x), dy = static_cast<float>(dst.y);
+  float dw = static_cast<float>(dst.w), dh = static_cast<float>(dst.h);
+  if (!TrimToShown(*img, t, transparent, true, true, &src, &dx, &dy, &dw, &dh)) return 0;
+  dst = SDL_Rect{static_cast<int>(dx), static_cast<int>(dy), src.w, src.h};
   return SDL_RenderCopy(Renderer(), texture, &src, &dst) == 0 ? 0 : -1;
 }
 
