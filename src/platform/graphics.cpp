@@ -158,6 +158,11 @@ SDL_Texture* TextureConvertedInPlace(SDL_Surface* loaded, bool* hasAlpha) {
 
 // Decodes a picture file into a texture; null (and a log line) on failure.
 SDL_Texture* DecodeTexture(const char* path, int* widthOut, int* heightOut, bool* hasAlphaOut) {
+  // libpng would read a cut or overlong PNG for ever (see PngChunksFit).
+  if (!internal::PngChunksFit(path)) {
+    WriteLog("cannot load image %s: its chunks run past the end of the file\n", path);
+    return nullptr;
+  }
   SDL_Surface* loaded = IMG_Load(path);
   if (loaded == nullptr) {
     WriteLog("cannot load image %s: %s\n", path, IMG_GetError());
