@@ -156,6 +156,8 @@ ContentReport CheckContentFolder() {
   // The pictures decode as the game decodes them, through the platform;
   // headless, nothing is shown and no device is needed.
   platform::SelectBackend(platform::Backend::Headless);
+  // Every picture is decoded here, so one that does not decode is reported.
+  platform::DecodePicturesWhenLoaded(true);
   const bool started = platform::InitPlatform() == 0;
   if (started) {
     CheckAssetFiles(report);
@@ -173,6 +175,7 @@ ContentReport CheckContentFolder() {
   }
   for (int b = 1; b <= 4; ++b) CheckScriptFile(4, b, report, width);
   if (started) platform::EndPlatform();
+  platform::DecodePicturesWhenLoaded(false);
   g_dialogueFont = 0;
   return report;
 }

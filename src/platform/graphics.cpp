@@ -27,6 +27,9 @@ struct Texture {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;
+  // A PNG whose size came from its header and whose pixels are decoded at
+  // its first draw (see LoadTexture).
+  bool pending = false;
   int users = 0;
   // Where the pixels came from, to make the opaque copy: the file, or (for
   // images that receive screen copies) the pixels kept here.
@@ -37,10 +40,18 @@ struct Texture {
 struct Image {
   int texture = -1;  // index into g_textures; -1 = free slot
   SDL_Rect source{};
+  // The smallest part of the cell (in the picture's coordinates) outside
+  // which every pixel is fully transparent; measured at the first draw that
+  // can use it.
+  SDL_Rect shown{};
+  bool shownMeasured = false;
 };
 
 std::vector<Texture> g_textures;
 std::vector<Image> g_images;
+// Pictures are decoded at their first draw unless asked otherwise (the
+// content check wants to know at once that each one decodes).
+bool g_decodeAtLoad = false;
 // Scratch space for back-buffer copies, sized once.
 std::vector<uint32_t> g_scratch;
 
@@ -56,7 +67,8 @@ Image* FindImage(int handle) {
 
 int NewTextureSlot() {
   for (size_t i = 0; i < g_textures.size(); ++i) {
-    if (g_textures[i].texture == nullptr) return static_cast<int>(i);
+    const Texture& t = g_textures[i];
+    if (t.texture == nullptr && !t.pending && t.users == 0) return static_cast<int>(i);
   }
   g_textures.emplace_back();
   return static_cast<int>(g_textures.size() - 1);
@@ -68,6 +80,7 @@ int NewImageHandle(int texture, const SDL_Rect& source) {
   if (slot == g_images.size()) g_images.emplace_back();
   g_images[slot].texture = texture;
   g_images[slot].source = source;
+  g_images[slot].shownMeasured = false;
   ++g_textures[texture].users;
   return static_cast<int>(slot) + 1;
 }
@@ -150,13 +163,12 @@ SDL_Texture* TextureConvertedInPlace(SDL_Surface* loaded, bool* hasAlpha) {
   return texture;
 }
 
-// Loads a picture into a new texture slot; -1 on failure.
-int LoadTexture(const char* path) {
-  if (!core().running || path == nullptr) return -1;
+// Decodes a picture file into a texture; null (and a log line) on failure.
+SDL_Texture* DecodeTexture(const char* path, int* widthOut, int* heightOut, bool* hasAlphaOut) {
   SDL_Surface* loaded = DecodePicture(path);
   if (loaded == nullptr) {
     WriteLog("cannot load image %s: %s\n", path, IMG_GetError());
-    return -1;
+    return nullptr;
   }
   const int width = loaded->w;
   const int height = loaded->h;
@@ -169,7 +181,7 @@ int LoadTexture(const char* path) {
     if (argb == nullptr) {
       WriteLog("cannot load image %s: %s\n", path, SDL_GetError());
       SDL_FreeSurface(loaded);
-      return -1;
+      return nullptr;
     }
     texture = TextureFromPixels(argb->pixels, argb->pitch, argb->w, argb->h);
     hasAlpha = SurfaceHasTransparency(argb);
@@ -178,8 +190,60 @@ int LoadTexture(const char* path) {
   SDL_FreeSurface(loaded);
   if (texture == nullptr) {
     WriteLog("cannot make texture for %s: %s\n", path, SDL_GetError());
-    return -1;
+    return nullptr;
   }
+  *widthOut = width;
+  *heightOut = height;
+  *hasAlphaOut = hasAlpha;
+  return texture;
+}
+
+// The size a PNG file's header gives, when the header is whole and sane;
+// anything else (JPEG, not a picture, a cut or broken PNG) is decoded at
+// once so that it fails where it is loaded.
+bool PngHeaderSize(const char* path, int* width, int* height) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (file == nullptr) return false;
+  uint8_t head[24];
+  const bool whole = SDL_RWread(file, head, 1, sizeof head) == sizeof head;
+  SDL_RWclose(file);
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!whole || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  auto be32 = [&](int at) {
+    return static_cast<uint32_t>(head[at]) << 24 | static_cast<uint32_t>(head[at + 1]) << 16 |
+           static_cast<uint32_t>(head[at + 2]) << 8 | static_cast<uint32_t>(head[at + 3]);
+  };
+  const uint32_t w = be32(16);
+  const uint32_t h = be32(20);
+  constexpr uint32_t kLargest = 8192;
+  if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
+  if (!internal::PngChunksFit(path)) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+// Loads a picture into a new texture slot; -1 on failure. A PNG with a
+// whole header is only measured here and decoded at its first draw: the game loads far
+// more pictures at start-up and with each stage than a scene shows, and
+// decoding them all up front was most of the start-up time and memory.
+int LoadTexture(const char* path) {
+  if (!core().running || path == nullptr) return -1;
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;
+  if (!g_decodeAtLoad && PngHeaderSize(path, &width, &height)) {
+    int slot = NewTextureSlot();
+    Texture& t = g_textures[slot];
+    t.pending = true;
+    t.width = width;
+    t.height = height;
+    t.sourcePath = path;
+    return slot;
+  }
+  SDL_Texture* texture = DecodeTexture(path, &width, &height, &hasAlpha);
+  if (texture == nullptr) return -1;
   int slot = NewTextureSlot();
   Texture& t = g_textures[slot];
   t.texture = texture;
@@ -188,6 +252,25 @@ int LoadTexture(const char* path) {
   t.hasAlpha = hasAlpha;
   t.sourcePath = path;
   return slot;
+}
+
+// Decodes a picture loaded without its pixels. False when there are none
+// to draw (the file no longer decodes, or not as the size it promised).
+bool Decoded(Texture& t) {
+  if (!t.pending) return t.texture != nullptr;
+  t.pending = false;
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = false;
+  SDL_Texture* texture = DecodeTexture(t.sourcePath.c_str(), &width, &height, &hasAlpha);
+  if (texture != nullptr && (width != t.width || height != t.height)) {
+    WriteLog("image %s changed size since it was loaded\n", t.sourcePath.c_str());
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+  t.texture = texture;
+  t.hasAlpha = hasAlpha;
+  return texture != nullptr;
 }
 
 SDL_Texture* OpaqueCopy(Texture& t) {
@@ -224,6 +307,7 @@ SDL_Texture* TextureForDraw(Texture& t, int transparent) {
 // Sets up the texture a draw uses under the current blend, brightness and
 // filter. Null when the draw would show nothing.
 SDL_Texture* PrepareDraw(Texture& t, int transparent) {
+  if (!Decoded(t)) return nullptr;
   SDL_Texture* texture = TextureForDraw(t, transparent);
   bool useAlpha = t.hasAlpha && transparent != 0;
   internal::TextureBlend blend;
@@ -234,6 +318,67 @@ SDL_Texture* PrepareDraw(Texture& t, int transparent) {
   SDL_SetTextureColorMod(texture, s.r, s.g, s.b);
   internal::SetTextureFilter(texture, s.bilinear);
   return texture;
+}
+
+// Measures the part of the image's cell that has pixels with alpha above 0.
+SDL_Rect MeasureShown(const Image& img, Texture& t) {
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t.texture, nullptr, &locked, &pitch) != 0) return img.source;
+  const SDL_Rect& c = img.source;
+  int left = c.x + c.w, right = c.x, top = c.y + c.h, bottom = c.y;
+  for (int y = c.y; y < c.y + c.h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked) +
+                                                        static_cast<ptrdiff_t>(y) * pitch);
+    for (int x = c.x; x < c.x + c.w; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+  }
+  SDL_UnlockTexture(t.texture);
+  if (right <= left) return SDL_Rect{c.x, c.y, 0, 0};
+  return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+// Narrows a 1:1 copy of src to dst to the part of the picture that is not
+// fully transparent. A blended or added pixel of alpha 0 leaves the back
+// buffer as it was, so the copy draws the same; but SDL's blitters still
+// walk every pixel of the rectangle, and the shooting stage's moon and
+// clouds are mostly see-through and span the screen. Only for pictures
+// drawn with their own alpha on the software target (where the pixels can
+// be read once), and only along the axes whose destination is whole
+// pixels. False when nothing is left to draw.
+bool TrimToShown(Image& img, Texture& t, int transparent, bool wholeX, bool wholeY, SDL_Rect* src,
+                 float* dstX, float* dstY, float* dstW, float* dstH) {
+  if (!DirectTarget() || !t.hasAlpha || transparent == 0 || !t.keptPixels.empty()) return true;
+  if (!img.shownMeasured) {
+    img.shown = MeasureShown(img, t);
+    img.shownMeasured = true;
+  }
+  const SDL_Rect& shown = img.shown;
+  if (shown.w == 0 || shown.h == 0) return false;
+  if (wholeX) {
+    const int left = std::max(src->x, shown.x);
+    const int right = std::min(src->x + src->w, shown.x + shown.w);
+    if (right <= left) return false;
+    *dstX += static_cast<float>(left - src->x);
+    *dstW = static_cast<float>(right - left);
+    src->x = left;
+    src->w = right - left;
+  }
+  if (wholeY) {
+    const int top = std::max(src->y, shown.y);
+    const int bottom = std::min(src->y + src->h, shown.y + shown.h);
+    if (bottom <= top) return false;
+    *dstY += static_cast<float>(top - src->y);
+    *dstH = static_cast<float>(bottom - top);
+    src->y = top;
+    src->h = bottom - top;
+  }
+  return true;
 }
 
 bool OutsideScreen(float left, float top, float right, float bottom) {
@@ -267,6 +412,7 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
 // filter), tinted and blended as the renderer would.
 void TurnedBlit(Texture& t, int transparent, const SDL_Rect& cell, double cx, double cy,
                 double scale, double angle, bool mirror, double halfX, double halfY) {
+  if (!Decoded(t)) return;
   const bool useAlpha = t.hasAlpha && transparent != 0;
   internal::TextureBlend blend;
   if (!internal::BlendForDraw(useAlpha, &blend)) return;
@@ -351,6 +497,9 @@ void TurnedBlit(Texture& t, int transparent, const SDL_Rect& cell, double cx, do
                  ay);
       }
       uint32_t sa = useAlpha ? p >> 24 : 255;
+      // A see-through pixel leaves the target as it is (useAlpha means a
+      // blend or an add); most of a turned sprite's box is such pixels.
+      if (sa == 0) continue;
       uint32_t sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
       if (tinted) {
         sr = Div255(sr * rMod);
@@ -446,6 +595,8 @@ void StopImages() {
 }
 
 }  // namespace internal
+
+void DecodePicturesWhenLoaded(bool atLoad) { g_decodeAtLoad = atLoad; }
 
 int LoadImage(const char* path) {
   int texture = LoadTexture(path);
@@ -554,10 +705,15 @@ int DrawImage(int x, int y, int image, int transparent) {
                     static_cast<float>(y + src.h))) {
     return 0;
   }
-  SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
+  Texture& t = g_textures[img->texture];
+  SDL_Texture* texture = PrepareDraw(t, transparent);
   if (texture == nullptr) return 0;
-  SDL_Rect dst{x, y, src.w, src.h};
-  return SDL_RenderCopy(Renderer(), texture, &src, &dst) == 0 ? 0 : -1;
+  SDL_Rect part = src;
+  float dx = static_cast<float>(x), dy = static_cast<float>(y);
+  float dw = static_cast<float>(src.w), dh = static_cast<float>(src.h);
+  if (!TrimToShown(*img, t, transparent, true, true, &part, &dx, &dy, &dw, &dh)) return 0;
+  SDL_Rect dst{static_cast<int>(dx), static_cast<int>(dy), part.w, part.h};
+  return SDL_RenderCopy(Renderer(), texture, &part, &dst) == 0 ? 0 : -1;
 }
 
 int DrawImageF(float x, float y, int image, int transparent) {
@@ -568,9 +724,15 @@ int DrawImageF(float x, float y, int image, int transparent) {
   const SDL_Rect& src = img->source;
   SDL_FRect dst{x, y, static_cast<float>(src.w), static_cast<float>(src.h)};
   if (OutsideScreen(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return 0;
-  SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
+  Texture& t = g_textures[img->texture];
+  SDL_Texture* texture = PrepareDraw(t, transparent);
   if (texture == nullptr) return 0;
-  return SDL_RenderCopyF(Renderer(), texture, &src, &dst) == 0 ? 0 : -1;
+  SDL_Rect part = src;
+  if (!TrimToShown(*img, t, transparent, std::floor(x) == x, std::floor(y) == y, &part, &dst.x,
+                   &dst.y, &dst.w, &dst.h)) {
+    return 0;
+  }
+  return SDL_RenderCopyF(Renderer(), texture, &part, &dst) == 0 ? 0 : -1;
 }
 
 int DrawImageRotated(double cx, double cy, double scale, double angle, int image, int transparent,
@@ -627,9 +789,14 @@ int DrawImagePart(int x, int y, int srcX, int srcY, int w, int h, int image, int
                     static_cast<float>(dst.x + dst.w), static_cast<float>(dst.y + dst.h))) {
     return 0;
   }
-  SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
+  Texture& t = g_textures[img->texture];
+  SDL_Texture* texture = PrepareDraw(t, transparent);
   if (texture == nullptr) return 0;
   SDL_Rect src{cell.x + left, cell.y + top, dst.w, dst.h};
+  float dx = static_cast<float>(dst.x), dy = static_cast<float>(dst.y);
+  float dw = static_cast<float>(dst.w), dh = static_cast<float>(dst.h);
+  if (!TrimToShown(*img, t, transparent, true, true, &src, &dx, &dy, &dw, &dh)) return 0;
+  dst = SDL_Rect{static_cast<int>(dx), static_cast<int>(dy), src.w, src.h};
   return SDL_RenderCopy(Renderer(), texture, &src, &dst) == 0 ? 0 : -1;
 }
 

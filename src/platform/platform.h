@@ -85,6 +85,11 @@ void ShowMessage(const char* utf8Text, const char* utf8Caption);
 
 // ----------------------------------------------------------------- images
 
+// A PNG picture is measured when loaded and decoded at its first draw; a
+// file that is no picture or whose header is cut fails at the load. With
+// atLoad every picture is decoded when loaded, so a load fails for any
+// file that does not decode (the content check).
+void DecodePicturesWhenLoaded(bool atLoad);
 int LoadImage(const char* path);
 // Cuts the picture into cellsX x cellsY cells of cellW x cellH, row by row,
 // and writes `count` handles into out. 0 on success, -1 on failure (then
