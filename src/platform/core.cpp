@@ -13,6 +13,10 @@
 #include <ctime>
 #include <thread>
 
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
@@ -194,6 +198,16 @@ bool OpenGlIsSoftwareRasteriser(SDL_Renderer* renderer) {
          std::strstr(name, "swrast") != nullptr || std::strstr(name, "Software") != nullptr;
 }
 
+// On Linux a GPU shows as a device node. Without one, trying OpenGL only
+// loads Mesa's CPU rasteriser (a second and some 60 MB) to throw it away.
+bool NoGpuDevice() {
+#ifdef __linux__
+  return access("/dev/dri", F_OK) != 0 && access("/dev/nvidia0", F_OK) != 0;
+#else
+  return false;
+#endif
+}
+
 int RenderDriverIndex(const char* name) {
   int count = SDL_GetNumRenderDrivers();
   for (int i = 0; i < count; ++i) {
@@ -219,7 +233,7 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (renderer != nullptr) return renderer;
   }
-  int gl = RenderDriverIndex("opengl");
+  int gl = NoGpuDevice() ? -1 : RenderDriverIndex("opengl");
   if (gl >= 0) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, gl, SDL_RENDERER_TARGETTEXTURE);
     if (renderer != nullptr) {
