@@ -56,16 +56,22 @@ for t in "${targets[@]}"; do
   [ -n "${RUNS:-}" ] && limit=(-runs="$RUNS")
   run=("$build/${t}_fuzz" "${limit[@]}" -max_len="$(max_len "$t")" -timeout=20 -rss_limit_mb=2048
        -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus")
-  # A 32-byte block that SDL's image path keeps was reported once as a leak
-  # after a thousand runs (its stack is SDL's alone); until it is run down,
-  # the picture target checks memory errors but not leaks.
-  if [ "$t" = image ]; then run+=(-detect_leaks=0); fi
+  # Small blocks that SDL's image path keeps (16 to 32 bytes, a few in ten
+  # thousand runs, their stacks SDL's alone) are reported as leaks, by
+  # libFuzzer per input and by the sanitizer at exit; until they are run
+  # down, the picture target checks memory errors but not leaks.
+  asan=${ASAN_OPTIONS:-}
+  if [ "$t" = image ]; then
+    run+=(-detect_leaks=0)
+    asan=${asan:+$asan:}detect_leaks=0
+  fi
   # The sound target opens a window (for the window backend's audio).
   if [ "$t" = sound ]; then run=(xvfb-run -a "${run[@]}"); fi
   start=$(date +%s)
   supp=$here/lsan.supp
   [ "$t" = sound ] && supp=$here/lsan-window.supp
-  if LSAN_OPTIONS=suppressions=$supp SDL_AUDIODRIVER=dummy "${run[@]}" >"$dir/log" 2>&1; then
+  if ASAN_OPTIONS=$asan LSAN_OPTIONS=suppressions=$supp SDL_AUDIODRIVER=dummy "${run[@]}" \
+    >"$dir/log" 2>&1; then
     execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/log" | grep -o '[0-9]*$' || echo '?')
     echo "$t: $execs executions in $(($(date +%s) - start)) s, corpus $(ls "$dir/corpus" | wc -l) files"
   else
