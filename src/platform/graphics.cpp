@@ -198,32 +198,6 @@ SDL_Texture* DecodeTexture(const char* path, int* widthOut, int* heightOut, bool
   return texture;
 }
 
-// The size a PNG file's header gives, when the header is whole and sane;
-// anything else (JPEG, not a picture, a cut or broken PNG) is decoded at
-// once so that it fails where it is loaded.
-bool PngHeaderSize(const char* path, int* width, int* height) {
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  if (file == nullptr) return false;
-  uint8_t head[24];
-  const bool whole = SDL_RWread(file, head, 1, sizeof head) == sizeof head;
-  SDL_RWclose(file);
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!whole || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
-    return false;
-  auto be32 = [&](int at) {
-    return static_cast<uint32_t>(head[at]) << 24 | static_cast<uint32_t>(head[at + 1]) << 16 |
-           static_cast<uint32_t>(head[at + 2]) << 8 | static_cast<uint32_t>(head[at + 3]);
-  };
-  const uint32_t w = be32(16);
-  const uint32_t h = be32(20);
-  constexpr uint32_t kLargest = 8192;
-  if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
-  if (!internal::PngChunksFit(path)) return false;
-  *width = static_cast<int>(w);
-  *height = static_cast<int>(h);
-  return true;
-}
-
 // Loads a picture into a new texture slot; -1 on failure. A PNG with a
 // whole header is only measured here and decoded at its first draw: the game loads far
 // more pictures at start-up and with each stage than a scene shows, and
@@ -233,7 +207,7 @@ int LoadTexture(const char* path) {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;
-  if (!g_decodeAtLoad && PngHeaderSize(path, &width, &height)) {
+  if (!g_decodeAtLoad && internal::PngHeaderSize(path, &width, &height)) {
     int slot = NewTextureSlot();
     Texture& t = g_textures[slot];
     t.pending = true;

@@ -11,4 +11,9 @@ namespace platform::internal {
 // decoders and gives true.
 bool PngChunksFit(const char* path);
 
+// The size a PNG file's header gives, when the file is a PNG whose header is
+// whole and sane (sides 1..8192) and whose chunks fit; false for anything
+// else, which is left to the decoders.
+bool PngHeaderSize(const char* path, int* width, int* height);
+
 }  // namespace platform::internal
