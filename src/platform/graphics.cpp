@@ -104,15 +104,31 @@ bool SurfaceHasTransparency(const SDL_Surface* argb) {
   return false;
 }
 
-// SDL_image reads a PNG whose chunks run past the end of the file without
-// noticing, and libpng can then go on reading the same bytes for ever: such a
-// file is refused before it is decoded.
+// Only PNG and JPEG are decoded: SDL_image would also try a dozen other
+// formats by their first bytes, and some of those readers trust sizes in the
+// file (a fuzzer's four-byte GIMP header asked for petabytes). SDL_image
+// reads a PNG whose chunks run past the end of the file without noticing,
+// and libpng can then go on reading the same bytes for ever: such a file is
+// refused before it is decoded.
 SDL_Surface* DecodePicture(const char* path) {
-  if (!internal::PngChunksFit(path)) {
+  const internal::PictureKind kind = internal::PictureKindOf(path);
+  if (kind == internal::PictureKind::Other) {
+    if (SDL_RWops* missing = SDL_RWFromFile(path, "rb")) {
+      SDL_RWclose(missing);
+      IMG_SetError("not a PNG or JPEG picture");
+    }
+    return nullptr;
+  }
+  if (kind == internal::PictureKind::Png && !internal::PngChunksFit(path)) {
     IMG_SetError("its chunks run past the end of the file");
     return nullptr;
   }
-  return IMG_Load(path);
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (file == nullptr) return nullptr;
+  SDL_Surface* picture =
+      kind == internal::PictureKind::Png ? IMG_LoadPNG_RW(file) : IMG_LoadJPG_RW(file);
+  SDL_RWclose(file);
+  return picture;
 }
 
 SDL_Surface* LoadArgbSurface(const char* path) {

@@ -16,6 +16,17 @@ unsigned long BigEndian32(const unsigned char* at) {
 
 }  // namespace
 
+PictureKind PictureKindOf(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return PictureKind::Other;
+  unsigned char head[8] = {};
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  if (got == sizeof head && std::memcmp(head, kSignature, 8) == 0) return PictureKind::Png;
+  if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return PictureKind::Jpeg;
+  return PictureKind::Other;
+}
+
 bool PngChunksFit(const char* path) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return true;  // the decoder says it is missing

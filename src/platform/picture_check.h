@@ -3,6 +3,12 @@
 
 namespace platform::internal {
 
+enum class PictureKind { Png, Jpeg, Other };
+
+// What a file's first bytes say it is. The game's pictures are PNG or JPEG;
+// anything else (or a missing file) is Other.
+PictureKind PictureKindOf(const char* path);
+
 // False for a PNG file whose chunks run past the end of the file or that
 // ends before its IEND chunk. SDL_image's PNG reader does not notice a read
 // past the end of the file, so libpng goes on reading what its buffer last

@@ -38,6 +38,14 @@ seeds() {
   esac
 }
 
+# Inputs cut from larger seed files: the first 16 KB of each music track (its
+# Vorbis headers and first pages), so that the sound target reaches Ogg.
+cut_seeds() {
+  case $1 in
+    sound) find "$content/dat" -name '*.ogg' ;;
+  esac
+}
+
 # Pictures and sounds are decoded whole; larger inputs only slow the run.
 max_len() {
   case $1 in
@@ -52,6 +60,7 @@ for t in "${targets[@]}"; do
   dir=$build/fuzz/$t
   rm -rf "$dir" && mkdir -p "$dir/corpus"
   seeds "$t" | while read -r f; do cp "$f" "$dir/corpus/$(basename "$f")"; done
+  cut_seeds "$t" | while read -r f; do head -c 16384 "$f" >"$dir/corpus/head-$(basename "$f")"; done
   limit=(-max_total_time="$seconds")
   [ -n "${RUNS:-}" ] && limit=(-runs="$RUNS")
   run=("$build/${t}_fuzz" "${limit[@]}" -max_len="$(max_len "$t")" -timeout=20 -rss_limit_mb=2048

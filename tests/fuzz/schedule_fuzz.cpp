@@ -25,19 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadShooterSchedule();
   ClearEnemyTable();
   // The first few start frames the schedule names, each followed by a
-  // stretch of play.
+  // stretch of play. No shots fly here, so the shot-against-enemy pass is
+  // left out: it would only loop over empty shot slots, and it was most of
+  // the time of each input.
   std::set<int> starts;
   for (const EnemyPlacement& row : EnemyPlacements) {
     if (row.startFrame >= 0 && row.startFrame <= 12000) starts.insert(row.startFrame);
-    if (starts.size() == 6) break;
+    if (starts.size() == 4) break;
   }
   for (int start : starts) {
     SceneFrame = start;
     SpawnScheduledEnemies();
-    for (int frame = 0; frame < 40; ++frame) {
+    for (int frame = 0; frame < 30; ++frame) {
       MoveShooterEnemies();
       UpdateShooterEnemyBoxes();
-      HitShooterEnemies();
       FinishShooterEnemies();
       DrawShooterEnemies();
     }

@@ -3,6 +3,8 @@
 // not notice, and libpng can go on reading the same bytes for ever).
 #include "platform/picture_check.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -70,6 +72,47 @@ TEST_F(PictureCheck, CutOrOverlongPngsAreRefusedAndTheRestLoads) {
     if (image > 0) platform::DeleteImage(image);
   }
   EXPECT_TRUE(platform::internal::PngChunksFit("missing.png"));
+}
+
+// The game's pictures are PNG and JPEG; SDL_image would decode other formats
+// by their first bytes too, with readers that trust the sizes in the file.
+TEST_F(PictureCheck, OnlyPngAndJpegAreDecoded) {
+  WriteFile("p.png", WholePng());
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  SDL_FillRect(surface, nullptr, 0xFF808040u);
+  ASSERT_EQ(IMG_SaveJPG(surface, "p.jpg", 90), 0);
+  ASSERT_EQ(SDL_SaveBMP(surface, "p.bmp"), 0);  // SDL itself reads BMP
+  SDL_FreeSurface(surface);
+  // A GIMP header with garbage after it: SDL_image's reader asked for a
+  // block of petabytes.
+  WriteFile("p.xcf", "gimp xcf x" + std::string(80, '\x07'));
+  WriteFile("p.gif", "GIF89a\x10\0\x08\0\0\0\0;");
+
+  using platform::internal::PictureKind;
+  struct Case {
+    const char* path;
+    PictureKind kind;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"p.png", PictureKind::Png, true},    {"p.jpg", PictureKind::Jpeg, true},
+      {"p.bmp", PictureKind::Other, false}, {"p.xcf", PictureKind::Other, false},
+      {"p.gif", PictureKind::Other, false}, {"missing.png", PictureKind::Other, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::internal::PictureKindOf(c.path), c.kind) << c.path;
+    const int image = platform::LoadImage(c.path);
+    EXPECT_EQ(image > 0, c.loads) << c.path;
+    if (image > 0) {
+      int width = 0, height = 0;
+      platform::GetImageSize(image, &width, &height);
+      EXPECT_EQ(width, c.kind == PictureKind::Png ? 24 : 16) << c.path;
+      platform::DeleteImage(image);
+    }
+  }
+  const std::string log = ReadFile("Log.txt");
+  EXPECT_NE(log.find("p.bmp: not a PNG or JPEG picture"), std::string::npos) << log;
 }
 
 }  // namespace
