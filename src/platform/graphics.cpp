@@ -214,16 +214,30 @@ SDL_Texture* DecodeTexture(const char* path, int* widthOut, int* heightOut, bool
   return texture;
 }
 
-// Loads a picture into a new texture slot; -1 on failure. A PNG with a
-// whole header is only measured here and decoded at its first draw: the game loads far
-// more pictures at start-up and with each stage than a scene shows, and
-// decoding them all up front was most of the start-up time and memory.
+// The size a picture's header gives, for a PNG or JPEG whose header is sane.
+bool HeaderSize(const char* path, int* width, int* height) {
+  switch (internal::PictureKindOf(path)) {
+    case internal::PictureKind::Png:
+      return internal::PngHeaderSize(path, width, height);
+    case internal::PictureKind::Jpeg:
+      return internal::JpegHeaderSize(path, width, height);
+    case internal::PictureKind::Other:
+      break;
+  }
+  return false;
+}
+
+// Loads a picture into a new texture slot; -1 on failure. A PNG or JPEG with
+// a sane header is only measured here and decoded at its first draw: the
+// game loads far more pictures at start-up and with each stage than a scene
+// shows, and decoding them all up front was most of the start-up time and
+// memory.
 int LoadTexture(const char* path) {
   if (!core().running || path == nullptr) return -1;
   int width = 0;
   int height = 0;
   bool hasAlpha = false;
-  if (!g_decodeAtLoad && internal::PngHeaderSize(path, &width, &height)) {
+  if (!g_decodeAtLoad && HeaderSize(path, &width, &height)) {
     int slot = NewTextureSlot();
     Texture& t = g_textures[slot];
     t.pending = true;

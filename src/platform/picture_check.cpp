@@ -9,6 +9,12 @@ namespace {
 
 const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+constexpr unsigned long kLargestSide = 8192;
+
+unsigned long BigEndian16(const unsigned char* at) {
+  return (static_cast<unsigned long>(at[0]) << 8) | at[1];
+}
+
 unsigned long BigEndian32(const unsigned char* at) {
   return (static_cast<unsigned long>(at[0]) << 24) | (static_cast<unsigned long>(at[1]) << 16) |
          (static_cast<unsigned long>(at[2]) << 8) | at[3];
@@ -65,12 +71,53 @@ bool PngHeaderSize(const char* path, int* width, int* height) {
     return false;
   const unsigned long w = BigEndian32(head + 16);
   const unsigned long h = BigEndian32(head + 20);
-  constexpr unsigned long kLargest = 8192;
-  if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
+  if (w == 0 || h == 0 || w > kLargestSide || h > kLargestSide) return false;
   if (!PngChunksFit(path)) return false;
   *width = static_cast<int>(w);
   *height = static_cast<int>(h);
   return true;
+}
+
+bool JpegHeaderSize(const char* path, int* width, int* height) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  bool found = false;
+  unsigned char start[2] = {};
+  if (std::fread(start, 1, 2, file) == 2 && start[0] == 0xFF && start[1] == 0xD8) {
+    // Segments one after the other: 0xFF, the marker (after any fill bytes
+    // 0xFF), then for all but the stand-alone markers a big-endian length
+    // that counts itself. The frame header (SOF0..SOF15 but for the table
+    // markers DHT, JPG and DAC) holds the precision, the height, the width.
+    for (;;) {
+      int c = std::fgetc(file);
+      if (c != 0xFF) break;
+      while (c == 0xFF) c = std::fgetc(file);
+      if (c == EOF) break;
+      const int marker = c;
+      if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+      if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) break;  // no frame header first
+      unsigned char length[2] = {};
+      if (std::fread(length, 1, 2, file) != 2 || BigEndian16(length) < 2) break;
+      const long rest = static_cast<long>(BigEndian16(length)) - 2;
+      const bool frame =
+          marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (!frame) {
+        if (std::fseek(file, rest, SEEK_CUR) != 0) break;
+        continue;
+      }
+      unsigned char header[5] = {};
+      if (rest < 5 || std::fread(header, 1, 5, file) != 5) break;
+      const unsigned long h = BigEndian16(header + 1);
+      const unsigned long w = BigEndian16(header + 3);
+      if (w == 0 || h == 0 || w > kLargestSide || h > kLargestSide) break;
+      *width = static_cast<int>(w);
+      *height = static_cast<int>(h);
+      found = true;
+      break;
+    }
+  }
+  std::fclose(file);
+  return found;
 }
 
 }  // namespace platform::internal

@@ -22,4 +22,9 @@ bool PngChunksFit(const char* path);
 // else, which is left to the decoders.
 bool PngHeaderSize(const char* path, int* width, int* height);
 
+// The size a JPEG file's frame header gives, when the file is a JPEG whose
+// segments up to that header are whole and whose sides are sane (1..8192);
+// false for anything else, which is left to the decoders.
+bool JpegHeaderSize(const char* path, int* width, int* height);
+
 }  // namespace platform::internal

@@ -116,3 +116,53 @@ TEST_F(PictureCheck, OnlyPngAndJpegAreDecoded) {
 }
 
 }  // namespace
+
+// A JPEG's size is read from its frame header, past the segments before it,
+// so that it too can be decoded at its first draw.
+TEST_F(PictureCheck, JpegSizeComesFromTheFrameHeader) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 24, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  SDL_FillRect(surface, nullptr, 0xFF204080u);
+  ASSERT_EQ(IMG_SaveJPG(surface, "whole.jpg", 90), 0);
+  SDL_FreeSurface(surface);
+  const std::string jpeg = ReadFile("whole.jpg");
+  const size_t sof = jpeg.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  // A comment segment in front of the frame header, with fill bytes.
+  const std::string comment = std::string("\xFF\xFF\xFE\0\x07", 5) + "hello";
+  std::string commented = jpeg;
+  commented.insert(2, comment);
+  std::string zeroWide = jpeg;
+  zeroWide[sof + 7] = 0;
+  zeroWide[sof + 8] = 0;
+  std::string overlong = jpeg;  // the first segment's length runs past the end
+  overlong[4] = '\x7f';
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool sized;  // the header gives 40 x 24
+    bool loads;
+  };
+  const Case cases[] = {
+      {"whole", jpeg, true, true},
+      {"a comment and fill bytes first", commented, true, true},
+      {"cut before the frame header", jpeg.substr(0, sof), false, false},
+      {"cut after the frame header", jpeg.substr(0, sof + 20), true, true},
+      {"zero wide", zeroWide, false, false},
+      {"a length past the end", overlong, false, false},
+      {"only the start marker", jpeg.substr(0, 2), false, false},
+  };
+  for (const Case& c : cases) {
+    WriteFile("p.jpg", c.bytes);
+    int width = 0, height = 0;
+    EXPECT_EQ(platform::internal::JpegHeaderSize("p.jpg", &width, &height), c.sized) << c.name;
+    if (c.sized) {
+      EXPECT_EQ(width, 40) << c.name;
+      EXPECT_EQ(height, 24) << c.name;
+    }
+    const int image = platform::LoadImage("p.jpg");
+    EXPECT_EQ(image > 0, c.loads) << c.name;
+    if (image > 0) platform::DeleteImage(image);
+  }
+}
