@@ -104,12 +104,27 @@ bool SurfaceHasTransparency(const SDL_Surface* argb) {
   return false;
 }
 
+// The size a picture's header gives, for a PNG or JPEG whose header is sane.
+bool HeaderSize(const char* path, int* width, int* height) {
+  switch (internal::PictureKindOf(path)) {
+    case internal::PictureKind::Png:
+      return internal::PngHeaderSize(path, width, height);
+    case internal::PictureKind::Jpeg:
+      return internal::JpegHeaderSize(path, width, height);
+    case internal::PictureKind::Other:
+      break;
+  }
+  return false;
+}
+
 // Only PNG and JPEG are decoded: SDL_image would also try a dozen other
 // formats by their first bytes, and some of those readers trust sizes in the
-// file (a fuzzer's four-byte GIMP header asked for petabytes). SDL_image
-// reads a PNG whose chunks run past the end of the file without noticing,
-// and libpng can then go on reading the same bytes for ever: such a file is
-// refused before it is decoded.
+// file (a fuzzer's ten-byte GIMP header asked for petabytes). A PNG or JPEG
+// must give a sane size in its header: a 634-byte JPEG can claim tens of
+// thousands of pixels a side, and the decoder then fills gigabytes for a
+// minute. SDL_image reads a PNG whose chunks run past the end of the file
+// without noticing, and libpng can then go on reading the same bytes for
+// ever: such a file is refused before it is decoded.
 SDL_Surface* DecodePicture(const char* path) {
   const internal::PictureKind kind = internal::PictureKindOf(path);
   if (kind == internal::PictureKind::Other) {
@@ -121,6 +136,12 @@ SDL_Surface* DecodePicture(const char* path) {
   }
   if (kind == internal::PictureKind::Png && !internal::PngChunksFit(path)) {
     IMG_SetError("its chunks run past the end of the file");
+    return nullptr;
+  }
+  int width = 0;
+  int height = 0;
+  if (!HeaderSize(path, &width, &height)) {
+    IMG_SetError("its header gives no size of 1 to 8192 pixels a side");
     return nullptr;
   }
   SDL_RWops* file = SDL_RWFromFile(path, "rb");
@@ -212,19 +233,6 @@ SDL_Texture* DecodeTexture(const char* path, int* widthOut, int* heightOut, bool
   *heightOut = height;
   *hasAlphaOut = hasAlpha;
   return texture;
-}
-
-// The size a picture's header gives, for a PNG or JPEG whose header is sane.
-bool HeaderSize(const char* path, int* width, int* height) {
-  switch (internal::PictureKindOf(path)) {
-    case internal::PictureKind::Png:
-      return internal::PngHeaderSize(path, width, height);
-    case internal::PictureKind::Jpeg:
-      return internal::JpegHeaderSize(path, width, height);
-    case internal::PictureKind::Other:
-      break;
-  }
-  return false;
 }
 
 // Loads a picture into a new texture slot; -1 on failure. A PNG or JPEG with

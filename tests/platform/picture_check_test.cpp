@@ -135,6 +135,11 @@ TEST_F(PictureCheck, JpegSizeComesFromTheFrameHeader) {
   std::string zeroWide = jpeg;
   zeroWide[sof + 7] = 0;
   zeroWide[sof + 8] = 0;
+  // A small file that claims 20000 x 20000 pixels: the decoder would fill
+  // gigabytes for it.
+  std::string huge = jpeg;
+  huge[sof + 5] = huge[sof + 7] = '\x4e';
+  huge[sof + 6] = huge[sof + 8] = '\x20';
   std::string overlong = jpeg;  // the first segment's length runs past the end
   overlong[4] = '\x7f';
 
@@ -150,6 +155,7 @@ TEST_F(PictureCheck, JpegSizeComesFromTheFrameHeader) {
       {"cut before the frame header", jpeg.substr(0, sof), false, false},
       {"cut after the frame header", jpeg.substr(0, sof + 20), true, true},
       {"zero wide", zeroWide, false, false},
+      {"twenty thousand a side", huge, false, false},
       {"a length past the end", overlong, false, false},
       {"only the start marker", jpeg.substr(0, 2), false, false},
   };
@@ -165,4 +171,8 @@ TEST_F(PictureCheck, JpegSizeComesFromTheFrameHeader) {
     EXPECT_EQ(image > 0, c.loads) << c.name;
     if (image > 0) platform::DeleteImage(image);
   }
+  const std::string log = ReadFile("Log.txt");
+  EXPECT_NE(log.find("p.jpg: its header gives no size of 1 to 8192 pixels a side"),
+            std::string::npos)
+      << log;
 }
