@@ -211,28 +211,68 @@ FileKind SoundFileKind(const char* path) {
   return got >= 4 && std::memcmp(head, "OggS", 4) == 0 ? FileKind::kOgg : FileKind::kNone;
 }
 
+// What a sound file's header says, looked at before SDL decodes it.
+struct SoundHeader {
+  // Every chunk of a WAV fits in the file (true for Ogg).
+  bool chunksFit = true;
+  // The sample rate, 0 when the header does not say it (left to the decoder).
+  unsigned long rate = 0;
+};
+
+unsigned long LittleEndian32(const unsigned char* at) {
+  return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<unsigned long>(at[3]) << 24);
+}
+
 // SDL's WAV reader allocates what a chunk's header says before it reads the
 // chunk, so a broken header claiming gigabytes makes it try to allocate
 // gigabytes. A WAV whose chunks claim more bytes than the whole file holds is
 // broken anyway: it is refused before SDL sees it.
-bool WaveChunksFit(const char* path) {
+SoundHeader LookAtWave(const char* path) {
+  SoundHeader header;
   std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) return SoundHeader{false, 0};
   std::fseek(file, 0, SEEK_END);
   const long fileSize = std::ftell(file);
-  bool fits = fileSize >= 12;
+  header.chunksFit = fileSize >= 12;
   long at = 12;
-  while (fits && at + 8 <= fileSize) {
-    unsigned char chunk[8] = {};
+  while (header.chunksFit && at + 8 <= fileSize) {
+    unsigned char chunk[16] = {};
     if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(chunk, 1, 8, file) != 8) break;
-    const unsigned long size = chunk[4] | (chunk[5] << 8) | (chunk[6] << 16) |
-                               (static_cast<unsigned long>(chunk[7]) << 24);
-    if (size > static_cast<unsigned long>(fileSize)) fits = false;
+    const unsigned long size = LittleEndian32(chunk + 4);
+    if (size > static_cast<unsigned long>(fileSize)) header.chunksFit = false;
+    // The format chunk: format tag, channels, then the sample rate.
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 8 && header.rate == 0 &&
+        std::fread(chunk + 8, 1, 8, file) == 8) {
+      header.rate = LittleEndian32(chunk + 12);
+    }
     at += 8 + static_cast<long>(size) + static_cast<long>(size & 1);
   }
   std::fclose(file);
-  return fits;
+  return header;
 }
+
+// The sample rate in a Vorbis stream's identification header, at the start
+// of the first Ogg page's first packet.
+SoundHeader LookAtOgg(const char* path) {
+  SoundHeader header;
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return header;
+  unsigned char page[27 + 255 + 16] = {};
+  const size_t got = std::fread(page, 1, sizeof page, file);
+  std::fclose(file);
+  if (got < 27) return header;
+  const size_t packet = 27 + page[26];
+  if (got >= packet + 16 && std::memcmp(page + packet, "\x01vorbis", 7) == 0) {
+    header.rate = LittleEndian32(page + packet + 12);
+  }
+  return header;
+}
+
+// Sample rates the mixer converts from: SDL computes the converted size in
+// an int, so a file at a few hertz asks for hundreds of megabytes or for a
+// negative size (a fuzzer's WAV at 1 Hz).
+constexpr unsigned long kLowestRate = 1000;
+constexpr unsigned long kHighestRate = 384000;
 
 }  // namespace
 
@@ -316,11 +356,18 @@ int LoadSound(const char* path) {
   Sound sound;
   sound.used = true;
   sound.music = kind != FileKind::kWave;
-  if (g_audioOpen && kind == FileKind::kWave) {
-    if (!WaveChunksFit(path)) {
+  if (g_audioOpen) {
+    const SoundHeader header = kind == FileKind::kWave ? LookAtWave(path) : LookAtOgg(path);
+    if (!header.chunksFit) {
       WriteLog("cannot load sound %s: a chunk is larger than the file\n", path);
       return -1;
     }
+    if (header.rate != 0 && (header.rate < kLowestRate || header.rate > kHighestRate)) {
+      WriteLog("cannot load sound %s: a sample rate of %lu Hz\n", path, header.rate);
+      return -1;
+    }
+  }
+  if (g_audioOpen && kind == FileKind::kWave) {
     Mix_Chunk* chunk = Mix_LoadWAV(path);
     if (chunk == nullptr) {
       WriteLog("cannot load sound %s: %s\n", path, Mix_GetError());

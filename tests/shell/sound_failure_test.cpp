@@ -53,11 +53,26 @@ class SoundFailure : public testing::TestWithParam<SoundCase> {
       // Each keeps the header that says what it is, so it is decoded and
       // fails there.
       const bool ogg = file.size() > 4 && file.substr(file.size() - 4) == ".ogg";
-      const bool huge =
-          c.logLine != nullptr && std::string(c.logLine).find("larger") != std::string::npos;
-      std::string bytes = ogg    ? std::string("OggS")
-                          : huge ? std::string("RIFF\x10\0\0\0WAVEdata\x00\xff\xff\xff", 16)
-                                 : std::string("RIFF\x10\0\0\0WAVEfmt ", 16);
+      const std::string line = c.logLine != nullptr ? c.logLine : "";
+      const bool huge = line.find("larger") != std::string::npos;
+      const bool slow = line.find("sample rate") != std::string::npos;
+      std::string bytes;
+      if (slow && ogg) {
+        // A first page whose one packet is a Vorbis identification header
+        // (version 0, two channels, 1 Hz).
+        bytes = std::string("OggS\0\x02", 6) + std::string(20, '\0') + std::string("\x01\x1e", 2) +
+                std::string("\x01vorbis\0\0\0\0\x02\x01\0\0\0", 16) + std::string(14, '\0');
+      } else if (slow) {
+        // A whole 16-bit mono WAV at 1 Hz.
+        bytes = std::string("RIFF\xbc\x01\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x01\0\0\0", 28) +
+                std::string("\x02\0\0\0\x02\0\x10\0data\x90\x01\0\0", 16);
+      } else if (ogg) {
+        bytes = "OggS";
+      } else if (huge) {
+        bytes = std::string("RIFF\x10\0\0\0WAVEdata\x00\xff\xff\xff", 16);
+      } else {
+        bytes = std::string("RIFF\x10\0\0\0WAVEfmt ", 16);
+      }
       dir.Write("content/" + file, bytes + std::string(400, '\x5a'));
     }
     std::string env;
@@ -114,6 +129,20 @@ const SoundCase kCases[] = {
      {"SDL_AUDIODRIVER=dummy"},
      {"dat/se/button_kettei.wav"},
      "cannot load sound dat/se/button_kettei.wav: a chunk is larger than the file",
+     1,
+     0},
+    // Sample rates the mixer would blow up hundreds of times over (SDL's
+    // size reckoning overflows at 1 Hz).
+    {"EffectAtOneHertz",
+     {"SDL_AUDIODRIVER=dummy"},
+     {"dat/se/button_kettei.wav"},
+     "cannot load sound dat/se/button_kettei.wav: a sample rate of 1 Hz",
+     1,
+     0},
+    {"MusicAtOneHertz",
+     {"SDL_AUDIODRIVER=dummy"},
+     {"dat/bgm/ttl_0.ogg"},
+     "cannot load sound dat/bgm/ttl_0.ogg: a sample rate of 1 Hz",
      1,
      0},
     {"MusicThatDoesNotDecode",
