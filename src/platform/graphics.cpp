@@ -10,6 +10,7 @@
 
 #include "platform/internal.h"
 #include "platform/picture_check.h"
+#include "platform/picture_decoder.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -30,11 +31,16 @@ struct Texture {
   // A PNG whose size came from its header and whose pixels are decoded at
   // its first draw (see LoadTexture).
   bool pending = false;
+  // Its decoding on the worker thread (0 = none queued).
+  uint64_t ticket = 0;
   int users = 0;
   // Where the pixels came from, to make the opaque copy: the file, or (for
   // images that receive screen copies) the pixels kept here.
   std::string sourcePath;
   std::vector<uint32_t> keptPixels;
+  // Loaded from sourcePath and never drawn into: a later load of the same
+  // file shares it.
+  bool shareable = false;
 };
 
 struct Image {
@@ -88,6 +94,7 @@ int NewImageHandle(int texture, const SDL_Rect& source) {
 void ReleaseTexture(int index) {
   Texture& t = g_textures[index];
   if (--t.users > 0) return;
+  if (t.ticket != 0) internal::DropPictureDecode(t.ticket);
   if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
   if (t.opaque != nullptr) SDL_DestroyTexture(t.opaque);
   t = Texture{};
@@ -158,6 +165,19 @@ SDL_Surface* LoadArgbSurface(const char* path) {
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   return argb;
+}
+
+// What the worker thread does for a picture: the decoder's pixels as ARGB
+// and whether any is see-through.
+internal::DecodedPicture DecodeForWorker(const std::string& path) {
+  internal::DecodedPicture picture;
+  picture.argb = LoadArgbSurface(path.c_str());
+  if (picture.argb == nullptr) {
+    picture.error = IMG_GetError();
+    return picture;
+  }
+  picture.hasAlpha = SurfaceHasTransparency(picture.argb);
+  return picture;
 }
 
 // Headless, the renderer draws into a surface the layer can reach, and turned
@@ -242,6 +262,15 @@ SDL_Texture* DecodeTexture(const char* path, int* widthOut, int* heightOut, bool
 // memory.
 int LoadTexture(const char* path) {
   if (!core().running || path == nullptr) return -1;
+  // A file already loaded is not decoded (and kept) twice: the first
+  // stage's 2460-pixel backdrop is loaded by the opening talk and again by
+  // the stage.
+  for (size_t i = 0; i < g_textures.size(); ++i) {
+    const Texture& t = g_textures[i];
+    if (t.shareable && t.users > 0 && (t.pending || t.texture != nullptr) && t.sourcePath == path) {
+      return static_cast<int>(i);
+    }
+  }
   int width = 0;
   int height = 0;
   bool hasAlpha = false;
@@ -252,6 +281,8 @@ int LoadTexture(const char* path) {
     t.width = width;
     t.height = height;
     t.sourcePath = path;
+    t.shareable = true;
+    t.ticket = internal::QueuePictureDecode(t.sourcePath, DecodeForWorker);
     return slot;
   }
   SDL_Texture* texture = DecodeTexture(path, &width, &height, &hasAlpha);
@@ -263,6 +294,7 @@ int LoadTexture(const char* path) {
   t.height = height;
   t.hasAlpha = hasAlpha;
   t.sourcePath = path;
+  t.shareable = true;
   return slot;
 }
 
@@ -274,7 +306,27 @@ bool Decoded(Texture& t) {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;
-  SDL_Texture* texture = DecodeTexture(t.sourcePath.c_str(), &width, &height, &hasAlpha);
+  SDL_Texture* texture = nullptr;
+  internal::DecodedPicture picture;
+  const uint64_t ticket = t.ticket;
+  t.ticket = 0;
+  if (ticket != 0 && internal::TakeDecodedPicture(ticket, &picture)) {
+    if (picture.argb == nullptr) {
+      WriteLog("cannot load image %s: %s\n", t.sourcePath.c_str(), picture.error.c_str());
+      return false;
+    }
+    width = picture.argb->w;
+    height = picture.argb->h;
+    hasAlpha = picture.hasAlpha;
+    texture = TextureFromPixels(picture.argb->pixels, picture.argb->pitch, width, height);
+    SDL_FreeSurface(picture.argb);
+    if (texture == nullptr) {
+      WriteLog("cannot make texture for %s: %s\n", t.sourcePath.c_str(), SDL_GetError());
+      return false;
+    }
+  } else {
+    texture = DecodeTexture(t.sourcePath.c_str(), &width, &height, &hasAlpha);
+  }
   if (texture != nullptr && (width != t.width || height != t.height)) {
     WriteLog("image %s changed size since it was loaded\n", t.sourcePath.c_str());
     SDL_DestroyTexture(texture);
@@ -596,6 +648,7 @@ void StartImages() {
 }
 
 void StopImages() {
+  StopPictureDecoder();
   for (Texture& t : g_textures) {
     if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
     if (t.opaque != nullptr) SDL_DestroyTexture(t.opaque);
@@ -673,6 +726,7 @@ int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
   if (img == nullptr || !core().running) return -1;
   if (!core().drawing) return 0;
   Texture& t = g_textures[img->texture];
+  if (!Decoded(t)) return -1;
   // Only what lies on the screen and fits the image is copied.
   int left = std::max(x1, 0);
   int top = std::max(y1, 0);
@@ -685,6 +739,7 @@ int CaptureScreen(int x1, int y1, int x2, int y2, int image) {
   if (!ReadBack(SDL_Rect{left, top, w, h}, g_scratch.data(), w * 4)) return -1;
   SDL_Rect dst{img->source.x + (left - x1), img->source.y + (top - y1), w, h};
   SDL_UpdateTexture(t.texture, &dst, g_scratch.data(), w * 4);
+  t.shareable = false;
   if (!t.keptPixels.empty()) {
     for (int y = 0; y < h; ++y) {
       std::memcpy(&t.keptPixels[static_cast<size_t>(dst.y + y) * t.width + dst.x],
