@@ -474,10 +474,36 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
 // whose centre falls inside the turned picture takes the picture's pixel
 // under that centre (or the blend of the four nearest with the bilinear
 // filter), tinted and blended as the renderer would.
-void TurnedBlit(Texture& t, int transparent, const SDL_Rect& cell, double cx, double cy,
+//
+// With the picture's own alpha, only screen pixels that fall within a texel
+// of the cell's shown part (see MeasureShown) are visited: every texel
+// outside it is see-through and would leave the pixel as it is. A spark's
+// 128-pixel cell has a 30-pixel core.
+void TurnedBlit(Image& img, Texture& t, int transparent, const SDL_Rect& cell, double cx, double cy,
                 double scale, double angle, bool mirror, double halfX, double halfY) {
   if (!Decoded(t)) return;
   const bool useAlpha = t.hasAlpha && transparent != 0;
+  // The part of the cell visited, in the cell's texels before mirroring.
+  double uLo = 0.0, uHi = cell.w, vLo = 0.0, vHi = cell.h;
+  if (useAlpha && t.keptPixels.empty()) {
+    if (!img.shownMeasured) {
+      img.shown = MeasureShown(img, t);
+      img.shownMeasured = true;
+    }
+    const SDL_Rect& shown = img.shown;
+    if (shown.w == 0 || shown.h == 0) return;
+    double from = shown.x - cell.x;
+    double to = from + shown.w;
+    if (mirror) {
+      const double flipped = cell.w - to;
+      to = cell.w - from;
+      from = flipped;
+    }
+    uLo = std::max(0.0, from - 1.0);
+    uHi = std::min<double>(cell.w, to + 1.0);
+    vLo = std::max(0.0, shown.y - cell.y - 1.0);
+    vHi = std::min<double>(cell.h, shown.y - cell.y + shown.h + 1.0);
+  }
   internal::TextureBlend blend;
   if (!internal::BlendForDraw(useAlpha, &blend)) return;
   SDL_Texture* texture = TextureForDraw(t, transparent);
@@ -497,6 +523,10 @@ void TurnedBlit(Texture& t, int transparent, const SDL_Rect& cell, double cx, do
   const int64_t dv = std::llround(-sn * kOne);
   const int64_t wFixed = static_cast<int64_t>(cell.w) * kOne;
   const int64_t hFixed = static_cast<int64_t>(cell.h) * kOne;
+  const int64_t uLoFixed = static_cast<int64_t>(uLo) * kOne;
+  const int64_t uSpan = static_cast<int64_t>(uHi) * kOne - uLoFixed;
+  const int64_t vLoFixed = static_cast<int64_t>(vLo) * kOne;
+  const int64_t vSpan = static_cast<int64_t>(vHi) * kOne - vLoFixed;
   const double w = cell.w;
   const double h = cell.h;
   const auto* pixels = static_cast<const uint8_t*>(locked);
@@ -518,30 +548,37 @@ void TurnedBlit(Texture& t, int transparent, const SDL_Rect& cell, double cx, do
     // The pixels of the row whose centres may fall inside: u and v move
     // along the row by c and -sn a pixel; one pixel of slack each side, the
     // test below decides.
-    double first = 0.0;
-    double last = right - left - 1;
-    auto narrow = [&](double start, double step, double size) {
+    auto narrow = [&](double start, double step, double lo, double hi, double* first,
+                      double* last) {
       if (step == 0.0) {
-        if (!(start >= 0.0 && start < size)) last = -1.0;
+        if (!(start >= lo && start < hi)) *last = -1.0;
         return;
       }
-      double a = -start / step;
-      double b = (size - start) / step;
+      double a = (lo - start) / step;
+      double b = (hi - start) / step;
       if (a > b) std::swap(a, b);
-      first = std::max(first, std::floor(a) - 1.0);
-      last = std::min(last, std::ceil(b) + 1.0);
+      *first = std::max(*first, std::floor(a) - 1.0);
+      *last = std::min(*last, std::ceil(b) + 1.0);
     };
-    narrow(u0, c, w);
-    narrow(v0, -sn, h);
+    // The row's pixels over the whole cell, where the stepping starts (so
+    // that the fixed-point rounding, and the pixels, do not depend on the
+    // shown part), and over the shown part, the ones visited.
+    double start = 0.0, end = right - left - 1;
+    narrow(u0, c, 0.0, w, &start, &end);
+    narrow(v0, -sn, 0.0, h, &start, &end);
+    double first = start, last = end;
+    narrow(u0, c, uLo, uHi, &first, &last);
+    narrow(v0, -sn, vLo, vHi, &first, &last);
     if (last < first) continue;
     const int from = left + static_cast<int>(first);
     const int to = left + static_cast<int>(last) + 1;
     // Along the row in 16.16 fixed point.
-    int64_t u = std::llround((u0 + c * first) * kOne);
-    int64_t v = std::llround((v0 - sn * first) * kOne);
+    const int64_t skipped = static_cast<int64_t>(first - start);
+    int64_t u = std::llround((u0 + c * start) * kOne) + du * skipped;
+    int64_t v = std::llround((v0 - sn * start) * kOne) + dv * skipped;
     for (int x = from; x < to; ++x, u += du, v += dv) {
-      if (static_cast<uint64_t>(u) >= static_cast<uint64_t>(wFixed) ||
-          static_cast<uint64_t>(v) >= static_cast<uint64_t>(hFixed))
+      if (static_cast<uint64_t>(u - uLoFixed) >= static_cast<uint64_t>(uSpan) ||
+          static_cast<uint64_t>(v - vLoFixed) >= static_cast<uint64_t>(vSpan))
         continue;
       const int64_t su = mirror ? wFixed - u : u;
       uint32_t p;
@@ -823,8 +860,8 @@ int DrawImageRotated(double cx, double cy, double scale, double angle, int image
   }
   const bool turnedOrScaled = angle != 0.0 || scale != 1.0 || mirror != 0;
   if (turnedOrScaled && DirectTarget()) {
-    TurnedBlit(g_textures[img->texture], transparent, src, cx, cy, scale, angle, mirror != 0, halfX,
-               halfY);
+    TurnedBlit(*img, g_textures[img->texture], transparent, src, cx, cy, scale, angle, mirror != 0,
+               halfX, halfY);
     return 0;
   }
   SDL_Texture* texture = PrepareDraw(g_textures[img->texture], transparent);
