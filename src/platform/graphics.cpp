@@ -282,7 +282,8 @@ int LoadTexture(const char* path) {
     t.height = height;
     t.sourcePath = path;
     t.shareable = true;
-    t.ticket = internal::QueuePictureDecode(t.sourcePath, DecodeForWorker);
+    // Without drawing (a logic-only run), nothing would take the pixels.
+    if (core().drawing) t.ticket = internal::QueuePictureDecode(t.sourcePath, DecodeForWorker);
     return slot;
   }
   SDL_Texture* texture = DecodeTexture(path, &width, &height, &hasAlpha);
