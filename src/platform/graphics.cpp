@@ -28,7 +28,7 @@ struct Texture {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;
-  // A PNG whose size came from its header and whose pixels are decoded at
+  // A PNG or JPEG whose size came from its header and whose pixels are decoded at
   // its first draw (see LoadTexture).
   bool pending = false;
   // Its decoding on the worker thread (0 = none queued).
