@@ -15,6 +15,10 @@
 
 #ifdef __linux__
 #include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #endif
 
 #include "platform/internal.h"
@@ -383,9 +387,27 @@ int SetWindowTitle(const char* utf8Title) {
   return 0;
 }
 
+namespace {
+
+// Pictures are decoded into fresh blocks of megabytes. glibc maps each such
+// block from the system and unmaps it when freed, so every decode paid for
+// zero-filled pages again (on this kind of virtual machine a page fault
+// costs more than the decoding): the opening talk's first frame took 106 ms,
+// 64 with the blocks kept in the heap for the next picture. The peak memory
+// is the same; it is only not handed back between pictures.
+void KeepLargeBlocks() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
+}  // namespace
+
 int InitPlatform() {
   internal::Core& c = core();
   if (c.running) return 0;
+  KeepLargeBlocks();
   LogLibraryVersions();
   c.quitRequested = false;
   int result = c.backend == Backend::Headless ? StartHeadlessBackend() : StartWindowBackend();

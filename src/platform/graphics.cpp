@@ -10,7 +10,6 @@
 
 #include "platform/internal.h"
 #include "platform/picture_check.h"
-#include "platform/picture_decoder.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -31,8 +30,6 @@ struct Texture {
   // A PNG or JPEG whose size came from its header and whose pixels are decoded at
   // its first draw (see LoadTexture).
   bool pending = false;
-  // Its decoding on the worker thread (0 = none queued).
-  uint64_t ticket = 0;
   int users = 0;
   // Where the pixels came from, to make the opaque copy: the file, or (for
   // images that receive screen copies) the pixels kept here.
@@ -41,6 +38,8 @@ struct Texture {
   // Loaded from sourcePath and never drawn into: a later load of the same
   // file shares it.
   bool shareable = false;
+  // No handle left, kept decoded for a later load of the same file.
+  bool released = false;
 };
 
 struct Image {
@@ -91,13 +90,49 @@ int NewImageHandle(int texture, const SDL_Rect& source) {
   return static_cast<int>(slot) + 1;
 }
 
-void ReleaseTexture(int index) {
-  Texture& t = g_textures[index];
-  if (--t.users > 0) return;
-  if (t.ticket != 0) internal::DropPictureDecode(t.ticket);
+// Pictures of files whose last handle was deleted, kept decoded (oldest
+// first) while they fit in kReleasedBudget bytes: scenes delete their
+// pictures as they end, and the next scene often loads the same file again
+// (the first stage's 2460-pixel backdrop: the opening talk, then the stage),
+// which cost a second decode in the stage's first frame.
+constexpr size_t kReleasedBudget = size_t{16} << 20;
+std::vector<int> g_released;
+size_t g_releasedBytes = 0;
+
+size_t TextureBytes(const Texture& t) {
+  const size_t one = static_cast<size_t>(t.width) * t.height * 4;
+  return t.opaque != nullptr ? 2 * one : one;
+}
+
+void DestroyTexture(Texture& t) {
   if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
   if (t.opaque != nullptr) SDL_DestroyTexture(t.opaque);
   t = Texture{};
+}
+
+// Takes a kept picture off the released list (to use it again, or to drop it).
+void Unrelease(int index) {
+  Texture& t = g_textures[index];
+  t.released = false;
+  g_releasedBytes -= TextureBytes(t);
+  g_released.erase(std::find(g_released.begin(), g_released.end(), index));
+}
+
+void ReleaseTexture(int index) {
+  Texture& t = g_textures[index];
+  if (--t.users > 0) return;
+  if (!t.shareable || t.texture == nullptr || TextureBytes(t) > kReleasedBudget) {
+    DestroyTexture(t);
+    return;
+  }
+  t.released = true;
+  g_released.push_back(index);
+  g_releasedBytes += TextureBytes(t);
+  while (g_releasedBytes > kReleasedBudget) {
+    const int oldest = g_released.front();
+    Unrelease(oldest);
+    DestroyTexture(g_textures[oldest]);
+  }
 }
 
 bool SurfaceHasTransparency(const SDL_Surface* argb) {
@@ -165,19 +200,6 @@ SDL_Surface* LoadArgbSurface(const char* path) {
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   return argb;
-}
-
-// What the worker thread does for a picture: the decoder's pixels as ARGB
-// and whether any is see-through.
-internal::DecodedPicture DecodeForWorker(const std::string& path) {
-  internal::DecodedPicture picture;
-  picture.argb = LoadArgbSurface(path.c_str());
-  if (picture.argb == nullptr) {
-    picture.error = IMG_GetError();
-    return picture;
-  }
-  picture.hasAlpha = SurfaceHasTransparency(picture.argb);
-  return picture;
 }
 
 // Headless, the renderer draws into a surface the layer can reach, and turned
@@ -262,12 +284,13 @@ SDL_Texture* DecodeTexture(const char* path, int* widthOut, int* heightOut, bool
 // memory.
 int LoadTexture(const char* path) {
   if (!core().running || path == nullptr) return -1;
-  // A file already loaded is not decoded (and kept) twice: the first
-  // stage's 2460-pixel backdrop is loaded by the opening talk and again by
-  // the stage.
+  // A file already loaded, or kept since its last handle went, is not
+  // decoded (and kept) twice.
   for (size_t i = 0; i < g_textures.size(); ++i) {
     const Texture& t = g_textures[i];
-    if (t.shareable && t.users > 0 && (t.pending || t.texture != nullptr) && t.sourcePath == path) {
+    if (t.shareable && (t.users > 0 || t.released) && (t.pending || t.texture != nullptr) &&
+        t.sourcePath == path) {
+      if (t.released) Unrelease(static_cast<int>(i));
       return static_cast<int>(i);
     }
   }
@@ -282,8 +305,6 @@ int LoadTexture(const char* path) {
     t.height = height;
     t.sourcePath = path;
     t.shareable = true;
-    // Without drawing (a logic-only run), nothing would take the pixels.
-    if (core().drawing) t.ticket = internal::QueuePictureDecode(t.sourcePath, DecodeForWorker);
     return slot;
   }
   SDL_Texture* texture = DecodeTexture(path, &width, &height, &hasAlpha);
@@ -307,27 +328,7 @@ bool Decoded(Texture& t) {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;
-  SDL_Texture* texture = nullptr;
-  internal::DecodedPicture picture;
-  const uint64_t ticket = t.ticket;
-  t.ticket = 0;
-  if (ticket != 0 && internal::TakeDecodedPicture(ticket, &picture)) {
-    if (picture.argb == nullptr) {
-      WriteLog("cannot load image %s: %s\n", t.sourcePath.c_str(), picture.error.c_str());
-      return false;
-    }
-    width = picture.argb->w;
-    height = picture.argb->h;
-    hasAlpha = picture.hasAlpha;
-    texture = TextureFromPixels(picture.argb->pixels, picture.argb->pitch, width, height);
-    SDL_FreeSurface(picture.argb);
-    if (texture == nullptr) {
-      WriteLog("cannot make texture for %s: %s\n", t.sourcePath.c_str(), SDL_GetError());
-      return false;
-    }
-  } else {
-    texture = DecodeTexture(t.sourcePath.c_str(), &width, &height, &hasAlpha);
-  }
+  SDL_Texture* texture = DecodeTexture(t.sourcePath.c_str(), &width, &height, &hasAlpha);
   if (texture != nullptr && (width != t.width || height != t.height)) {
     WriteLog("image %s changed size since it was loaded\n", t.sourcePath.c_str());
     SDL_DestroyTexture(texture);
@@ -683,16 +684,19 @@ void SetTextureFilter(SDL_Texture* texture, bool bilinear) {
 void StartImages() {
   g_textures.clear();
   g_images.clear();
+  g_released.clear();
+  g_releasedBytes = 0;
 }
 
 void StopImages() {
-  StopPictureDecoder();
   for (Texture& t : g_textures) {
     if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
     if (t.opaque != nullptr) SDL_DestroyTexture(t.opaque);
   }
   g_textures.clear();
   g_images.clear();
+  g_released.clear();
+  g_releasedBytes = 0;
   g_scratch.clear();
   g_scratch.shrink_to_fit();
 }
