@@ -147,8 +147,8 @@ bool SurfaceHasTransparency(const SDL_Surface* argb) {
 }
 
 // The size a picture's header gives, for a PNG or JPEG whose header is sane.
-bool HeaderSize(const char* path, int* width, int* height) {
-  switch (internal::PictureKindOf(path)) {
+bool HeaderSize(const char* path, internal::PictureKind kind, int* width, int* height) {
+  switch (kind) {
     case internal::PictureKind::Png:
       return internal::PngHeaderSize(path, width, height);
     case internal::PictureKind::Jpeg:
@@ -182,7 +182,7 @@ SDL_Surface* DecodePicture(const char* path) {
   }
   int width = 0;
   int height = 0;
-  if (!HeaderSize(path, &width, &height)) {
+  if (!HeaderSize(path, kind, &width, &height)) {
     IMG_SetError("its header gives no size of 1 to 8192 pixels a side");
     return nullptr;
   }
@@ -297,21 +297,17 @@ int LoadTexture(const char* path) {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;
-  if (!g_decodeAtLoad && HeaderSize(path, &width, &height)) {
-    int slot = NewTextureSlot();
-    Texture& t = g_textures[slot];
-    t.pending = true;
-    t.width = width;
-    t.height = height;
-    t.sourcePath = path;
-    t.shareable = true;
-    return slot;
+  SDL_Texture* texture = nullptr;
+  const bool pending =
+      !g_decodeAtLoad && HeaderSize(path, internal::PictureKindOf(path), &width, &height);
+  if (!pending) {
+    texture = DecodeTexture(path, &width, &height, &hasAlpha);
+    if (texture == nullptr) return -1;
   }
-  SDL_Texture* texture = DecodeTexture(path, &width, &height, &hasAlpha);
-  if (texture == nullptr) return -1;
   int slot = NewTextureSlot();
   Texture& t = g_textures[slot];
   t.texture = texture;
+  t.pending = pending;
   t.width = width;
   t.height = height;
   t.hasAlpha = hasAlpha;
@@ -409,6 +405,15 @@ SDL_Rect MeasureShown(const Image& img, Texture& t) {
   return SDL_Rect{left, top, right - left, bottom - top};
 }
 
+// The image's shown part, measured at the first draw that asks for it.
+const SDL_Rect& ShownPart(Image& img, Texture& t) {
+  if (!img.shownMeasured) {
+    img.shown = MeasureShown(img, t);
+    img.shownMeasured = true;
+  }
+  return img.shown;
+}
+
 // Narrows a 1:1 copy of src to dst to the part of the picture that is not
 // fully transparent. A blended or added pixel of alpha 0 leaves the back
 // buffer as it was, so the copy draws the same; but SDL's blitters still
@@ -420,11 +425,7 @@ SDL_Rect MeasureShown(const Image& img, Texture& t) {
 bool TrimToShown(Image& img, Texture& t, int transparent, bool wholeX, bool wholeY, SDL_Rect* src,
                  float* dstX, float* dstY, float* dstW, float* dstH) {
   if (!DirectTarget() || !t.hasAlpha || transparent == 0 || !t.keptPixels.empty()) return true;
-  if (!img.shownMeasured) {
-    img.shown = MeasureShown(img, t);
-    img.shownMeasured = true;
-  }
-  const SDL_Rect& shown = img.shown;
+  const SDL_Rect& shown = ShownPart(img, t);
   if (shown.w == 0 || shown.h == 0) return false;
   if (wholeX) {
     const int left = std::max(src->x, shown.x);
@@ -488,11 +489,7 @@ void TurnedBlit(Image& img, Texture& t, int transparent, const SDL_Rect& cell, d
   // The part of the cell visited, in the cell's texels before mirroring.
   double uLo = 0.0, uHi = cell.w, vLo = 0.0, vHi = cell.h;
   if (useAlpha && t.keptPixels.empty()) {
-    if (!img.shownMeasured) {
-      img.shown = MeasureShown(img, t);
-      img.shownMeasured = true;
-    }
-    const SDL_Rect& shown = img.shown;
+    const SDL_Rect& shown = ShownPart(img, t);
     if (shown.w == 0 || shown.h == 0) return;
     double from = shown.x - cell.x;
     double to = from + shown.w;
