@@ -4,16 +4,18 @@
 #   make install  install the game (PREFIX, default /usr/local; DESTDIR works too)
 #   make package  build a Debian package of the game into the build folder
 #   make profile  frame-time profile of the golden whole-game replay (table and plot)
+#   make arm64-test  the game cross-built for 64-bit ARM, the golden replay under qemu
 BUILD ?= build
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
+ARM64_BUILD ?= build-arm64
 FUZZ_SECONDS ?= 60
 FUZZ_READER_SECONDS ?= 12
 JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build content sanitize-test fuzz bench format clean install package profile bad-content soak
+.PHONY: play test deps build content sanitize-test fuzz bench format clean install package profile bad-content soak arm64-test
 
 play: deps build
 	cd $(BUILD)/content && ../pelune
@@ -94,10 +96,18 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD)
 
 # The frame-time profile of the golden whole-game replay, headless on one core:
 # p50, p99 and worst per scene kind, the ten worst frames with what was on
 # screen, and the plot $(BUILD)/profile/frame_times.png.
 profile: deps build
 	python3 scripts/frame_profile.py --build $(BUILD)
+
+# The game (not the tests or tools) cross-built for Linux on 64-bit ARM with
+# Debian's cross compiler against a private sysroot of Debian's arm64 packages
+# (cached outside the clone), and the golden whole-game replay run logic-only
+# under qemu-user: its trace must have the golden hash
+# (scripts/arm64-test.sh). The content is the native build's.
+arm64-test: deps build
+	@JOBS=$(JOBS) bash scripts/arm64-test.sh $(BUILD) $(ARM64_BUILD)
