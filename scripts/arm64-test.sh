@@ -213,24 +213,31 @@ xz -dc tests/replays/whole_game.trace.xz >"$reference"
 differ=$(cmp "$trace" "$reference" 2>&1 || true)
 line=$(echo "$differ" | sed -n 's/.*differ: .* line \([0-9]*\).*/\1/p' | head -n 1)
 if [ -z "$line" ]; then
-  echo "arm64: the traces agree for $(wc -l <"$trace") frames; this run has $(wc -l <"$trace")," \
-    "the reference $(wc -l <"$reference")" >&2
+  frames=$(wc -l <"$trace")
+  reference_frames=$(wc -l <"$reference")
+  echo "arm64: the traces agree for $((frames < reference_frames ? frames : reference_frames))" \
+    "frames; this run has $frames, the reference $reference_frames" >&2
 else
   # The pieces of the two lines split at commas; the first that differs is
-  # shown with the object it is in.
+  # shown with the innermost object or array it is in.
   echo "arm64: first difference at frame $((line - 1)) (line $line of the trace):" >&2
-  GOT=$(sed -n "${line}p" "$trace") WANT=$(sed -n "${line}p" "$reference") awk 'BEGIN {
+  GOT=$(sed -n "${line}p" "$trace") WANT=$(sed -n "${line}p" "$reference") awk '
+  function joined(piece, from, to, out, k) {
+    out = piece[from]
+    for (k = from + 1; k <= to; ++k) out = out "," piece[k]
+    return out
+  }
+  BEGIN {
     n = split(ENVIRON["GOT"], got, ",")
     m = split(ENVIRON["WANT"], want, ",")
-    where = ""
+    open = 1
     for (i = 1; i <= n || i <= m; ++i) {
-      if (match(got[i], /"[A-Za-z]+":[[{]/)) where = substr(got[i], RSTART, RLENGTH - 2)
-      if (got[i] != want[i]) {
-        print "  in " (where == "" ? "the line" : where) ":"
-        print "    this run:  " got[i]
-        print "    reference: " want[i]
-        exit
-      }
+      if (got[i] ~ /[[{]/) open = i
+      if (got[i] == want[i]) continue
+      for (last = i; last < n && last < m && got[last] !~ /[]}]/; ++last) {}
+      print "  this run:  " joined(got, open, last)
+      print "  reference: " joined(want, open, last)
+      exit
     }
   }' >&2
 fi
