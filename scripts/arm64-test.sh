@@ -182,11 +182,24 @@ log=$(mktemp "${TMPDIR:-/tmp}/pelune-arm64-log.XXXXXX")
 trap 'rm -f "$trace" "$log"' EXIT
 program_abs=$(realpath "$program")
 replay_abs=$root/tests/replays/whole_game.txt
+export QEMU_LD_PREFIX=$sysroot
+
+# The game's own trig, to the bit: every processor prints the same digest.
+trig_fault=
+if [ -f tests/math/trig_digest.txt ]; then
+  digest=$(qemu-aarch64 "$program_abs" --trig-digest 2>&1) || trig_fault="--trig-digest failed: $digest"
+  if [ -z "$trig_fault" ] && [ "$digest" != "$(cat tests/math/trig_digest.txt)" ]; then
+    trig_fault="the trig digest differs from tests/math/trig_digest.txt"
+    diff <(echo "$digest") tests/math/trig_digest.txt | sed 's/^/arm64:   /' >&2 || true
+  fi
+  say "trig digest: ${trig_fault:-the same as tests/math/trig_digest.txt}"
+fi
+
 say "running the whole-game replay under qemu-aarch64 (logic only)"
 start=$(date +%s%N)
 status=0
 (cd "$native_build/content" &&
-  QEMU_LD_PREFIX=$sysroot qemu-aarch64 "$program_abs" --headless --logic-only --unpaced --seed 1 \
+  qemu-aarch64 "$program_abs" --headless --logic-only --unpaced --seed 1 \
     --replay "$replay_abs" --trace-state "$trace") >"$log" 2>&1 || status=$?
 ms=$((($(date +%s%N) - start) / 1000000))
 seconds=$((ms / 1000)).$(printf %03d $((ms % 1000)))
@@ -201,6 +214,7 @@ got=$(sha256sum "$trace" | cut -d' ' -f1)
 say "hash   $got"
 say "golden $want"
 if [ "$got" = "$want" ]; then
+  [ -z "$trig_fault" ] || fail "$trig_fault"
   say "same hash"
   exit 0
 fi

@@ -43,8 +43,8 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-Wl,-rpath-link,${PELUNE_ARM64_SYSROOT}/usr/lib/aarch64-linux-gnu -Wl,-rpath-link,${PELUNE_ARM64_SYSROOT}/lib/aarch64-linux-gnu")
 
-# What the game computes must not depend on the compiler fusing a multiply
-# and an add into one instruction (which aarch64 has and x86-64 does not use
-# by default).
+# No multiply and add fused into one instruction (aarch64 has one that rounds
+# once, and GCC uses it by default): the top CMakeLists.txt says so for every
+# target; the toolchain says it too, for a build of older sources.
 set(CMAKE_C_FLAGS_INIT "-ffp-contract=off")
 set(CMAKE_CXX_FLAGS_INIT "-ffp-contract=off")
