@@ -100,9 +100,10 @@ void Dialog::Draw() const {
     SetBlendMode(kBlendAlpha, frameAlpha_);
     DrawImageQuad(p.x, p.y, p.x + p.w, p.y, p.x + p.w, p.y + p.h, p.x, p.y + p.h, frameImage_, 1);
     SetBlendMode(kBlendNone, 255);
+  } else {
+    Outline(p, white);
+    Outline(SDL_Rect{p.x + 2, p.y + 2, p.w - 4, p.h - 4}, grey);
   }
-  Outline(p, white);
-  Outline(SDL_Rect{p.x + 2, p.y + 2, p.w - 4, p.h - 4}, grey);
 
   DrawTextWithFont(l.captionX, l.captionY, white, captionFont_, "%s", caption_.c_str());
   DrawBox(p.x + 16, l.captionY + 26, p.x + p.w - 16, l.captionY + 27, grey, 1);

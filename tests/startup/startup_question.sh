@@ -65,7 +65,7 @@ play_pid=$!
 # The game's window, once it is shown.
 window=
 for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name 'ペルネ' 2>/dev/null | head -n 1 || true)
+  window=$(xdotool search --onlyvisible --classname '^pelune$' 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   kill -0 "$play_pid" 2>/dev/null || fail "make play ended before a window showed"
   sleep 0.1
@@ -75,8 +75,10 @@ game_pid=$(xdotool getwindowpid "$window")
 sleep 0.5
 
 # Nothing else is shown: no message box of the system's beside it.
-visible=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort -u | wc -l)
+root=$(xdotool search --maxdepth 0 --name '.*')
+visible=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -vx "$root" | sort -u | wc -l)
 [ "$visible" -eq 1 ] || fail "$visible windows shown, the game's alone expected"
+[ "$(xdotool getwindowname "$window")" = 'フルペルネにしてやんよ！' ] || fail "the window's title"
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 640x480 ] || fail "the question's window is $geometry, not 640x480"
 
