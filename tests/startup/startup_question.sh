@@ -47,7 +47,7 @@ for n in $(seq 90 140); do
   fi
 done
 [ -n "$display" ] || fail "no free display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 100); do
@@ -109,4 +109,38 @@ awk -v m="$changed" 'BEGIN { exit !(m > 0.05) }' || fail "the picture did not ch
 log=$build_dir/content/Log.txt
 grep -q 'question: フルスクリーンモードで起動しますか?' "$log" || fail "no question in the log"
 grep -q 'answer: No' "$log" || fail "no answer in the log"
-echo "PASS: one window (640x480), the question drawn centred, No goes on in the window"
+kill "$game_pid"
+wait "$play_pid" 2>/dev/null || true
+game_pid=
+play_pid=
+
+# At twice the size (the window_scale setting) the question fills the larger
+# window and a click on いいえ answers No.
+mkdir -p "$work/user"
+printf 'version = 1\n[video]\nwindow_scale = 2\n' >"$work/user/pelune.ini"
+(cd "$build_dir/content" && PELUNE_USER_DIR=$work/user/ LANG=C.UTF-8 SDL_AUDIODRIVER=dummy \
+  exec ../pelune >"$work/play.log" 2>&1) &
+play_pid=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --classname '^pelune$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no game window at twice the size"
+game_pid=$play_pid
+sleep 0.5
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = 1280x960 ] || fail "the window at twice the size is $geometry"
+import -window "$window" "$shots/question_x2.png"
+# The small picture scaled up is the large one.
+difference=$($convert "$shots/question.png" -scale 200% "$shots/question_x2.png" -compose difference \
+  -composite -colorspace gray -threshold 10% -format '%[fx:mean]' info:)
+awk -v m="$difference" 'BEGIN { exit !(m < 0.01) }' || fail "the question at twice the size differs"
+# The centre of いいえ (400, 292 on the 640 x 480 picture), at twice the size.
+xdotool mousemove --window "$window" 800 584 click 1
+sleep 2
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the click"
+grep -q 'answer: No' "$log" || fail "the click gave no answer"
+echo "PASS: one window (640x480), the question drawn centred, No goes on in the window;" \
+  "at twice the size the same picture, a click on No answers No"
