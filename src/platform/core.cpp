@@ -602,6 +602,7 @@ int PresentFrame() {
   // the first thing in it.
   if (c.window != nullptr && !c.windowShown) {
     SDL_ShowWindow(c.window);
+    SDL_RaiseWindow(c.window);  // and takes the keyboard, where a window manager asks
     c.windowShown = true;
   }
   int outW = 0;

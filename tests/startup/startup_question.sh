@@ -106,20 +106,23 @@ import -window "$window" "$shots/after_no.png"
 changed=$($convert "$shots/question.png" "$shots/after_no.png" -compose difference -composite \
   -colorspace gray -threshold 10% -format '%[fx:mean]' info:)
 awk -v m="$changed" 'BEGIN { exit !(m > 0.05) }' || fail "the picture did not change after No"
-log=$build_dir/content/Log.txt
-grep -q 'question: フルスクリーンモードで起動しますか?' "$log" || fail "no question in the log"
-grep -q 'answer: No' "$log" || fail "no answer in the log"
 kill "$game_pid"
 wait "$play_pid" 2>/dev/null || true
 game_pid=
 play_pid=
 
+# The runs below play from a copy of the content of their own, so their
+# Log.txt is theirs alone (other tests play from the build's content).
+cp -r "$build_dir/content" "$work/content"
+rm -f "$work/content/Log.txt"
+log=$work/content/Log.txt
+
 # At twice the size (the window_scale setting) the question fills the larger
 # window and a click on いいえ answers No.
 mkdir -p "$work/user"
 printf 'version = 1\n[video]\nwindow_scale = 2\n' >"$work/user/pelune.ini"
-(cd "$build_dir/content" && PELUNE_USER_DIR=$work/user/ LANG=C.UTF-8 SDL_AUDIODRIVER=dummy \
-  exec ../pelune >"$work/play.log" 2>&1) &
+(cd "$work/content" && PELUNE_USER_DIR=$work/user/ LANG=C.UTF-8 SDL_AUDIODRIVER=dummy \
+  exec "$build_dir/pelune" >"$work/play.log" 2>&1) &
 play_pid=$!
 window=
 for _ in $(seq 300); do
@@ -141,6 +144,39 @@ awk -v m="$difference" 'BEGIN { exit !(m < 0.01) }' || fail "the question at twi
 xdotool mousemove --window "$window" 800 584 click 1
 sleep 2
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended after the click"
+grep -q 'question: フルスクリーンモードで起動しますか? (スクリーン設定)' "$log" ||
+  fail "no question in the log"
 grep -q 'answer: No' "$log" || fail "the click gave no answer"
+kill "$game_pid"
+wait "$play_pid" 2>/dev/null || true
+game_pid=
+play_pid=
+
+# Closing the window instead of answering ends the game with status 0.
+(cd "$work/content" && HOME=$work/home XDG_DATA_HOME=$work/home/.local/share \
+  SDL_AUDIODRIVER=dummy exec "$build_dir/pelune" >"$work/play.log" 2>&1) &
+play_pid=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --classname '^pelune$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no game window for the close"
+sleep 0.5
+python3 "$(dirname "$0")/close_window.py" "$window"
+status=
+for _ in $(seq 100); do
+  if ! kill -0 "$play_pid" 2>/dev/null; then
+    status=0
+    wait "$play_pid" || status=$?
+    break
+  fi
+  sleep 0.1
+done
+play_pid=
+[ "$status" = 0 ] || fail "closing the window during the question: status '${status:-still running}'"
+grep -q 'answer: none, the window was closed' "$log" || fail "the close is not in the log"
+
 echo "PASS: one window (640x480), the question drawn centred, No goes on in the window;" \
-  "at twice the size the same picture, a click on No answers No"
+  "at twice the size the same picture, a click on No answers No; a close ends it with status 0"
