@@ -38,9 +38,10 @@ fail() {
   exit 1
 }
 
-# A display number nobody uses.
+# A display number nobody uses (xvfb-run -a, which other tests use, counts
+# up from 99).
 display=
-for n in $(seq 90 140); do
+for n in $(seq 160 220); do
   if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
     display=:$n
     break
@@ -54,6 +55,7 @@ for _ in $(seq 100); do
   xdotool getmouselocation >/dev/null 2>&1 && break
   sleep 0.1
 done
+kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start on $display"
 
 # A player of their own: no settings that would skip the question.
 mkdir -p "$work/home"
