@@ -1,5 +1,6 @@
 # The commands of the README:
 #   make play     install what is missing, build, make the content, start the game
+#                 (ARGS="--windowed ..." passes options to the game)
 #   make test     install what is missing, build, run every test
 #   make install  install the game (PREFIX, default /usr/local; DESTDIR works too)
 #   make package  build a Debian package of the game into the build folder
@@ -15,8 +16,10 @@ PREFIX ?= /usr/local
 
 .PHONY: play test deps build content sanitize-test fuzz bench format clean install package profile bad-content soak
 
+ARGS ?=
+
 play: deps build
-	cd $(BUILD)/content && ../pelune
+	cd $(BUILD)/content && ../pelune $(ARGS)
 
 test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
