@@ -114,10 +114,24 @@ fi
 key=$(echo "$selection" | sha256sum | cut -c1-16)
 sysroot=$cache/arm64-sysroot-$key
 
-if [ ! -f "$sysroot/.complete" ]; then
-  say "making the sysroot $sysroot ($(echo "$selection" | wc -l) packages)"
+download() {
   apt-get "${apt_options[@]}" -qq -y --download-only install --no-install-recommends \
-    "${target_packages[@]}" >/dev/null || fail "downloading the arm64 packages"
+    "${target_packages[@]}" >/dev/null
+}
+if [ ! -f "$sysroot/.complete" ]; then
+  say "downloading $(echo "$selection" | wc -l) arm64 packages"
+  # Lists a few days old may name versions the archive has replaced since:
+  # then the lists are fetched again, and the key follows the new versions.
+  if ! download; then
+    refresh_lists
+    selection=$(resolve)
+    key=$(echo "$selection" | sha256sum | cut -c1-16)
+    sysroot=$cache/arm64-sysroot-$key
+    download || fail "downloading the arm64 packages"
+  fi
+fi
+if [ ! -f "$sysroot/.complete" ]; then
+  say "unpacking them into $sysroot"
   partial=$sysroot.partial
   rm -rf "$partial"
   mkdir -p "$partial"
