@@ -4,16 +4,20 @@
 #   make install  install the game (PREFIX, default /usr/local; DESTDIR works too)
 #   make package  build a Debian package of the game into the build folder
 #   make profile  frame-time profile of the golden whole-game replay (table and plot)
+#   make windows  cross-build the Windows zip into build-windows/
+#   make windows-test  the Windows build's proof under wine
 BUILD ?= build
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD ?= build-windows
 FUZZ_SECONDS ?= 60
 FUZZ_READER_SECONDS ?= 12
 JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build content sanitize-test fuzz bench format clean install package profile bad-content soak
+.PHONY: play test deps build content sanitize-test fuzz bench format clean install package profile bad-content soak \
+  windows windows-test windows-deps
 
 play: deps build
 	cd $(BUILD)/content && ../pelune
@@ -23,6 +27,19 @@ test: deps build
 
 deps:
 	@bash scripts/install-deps.sh
+
+# The Windows release: the SDL libraries cross-built from Debian's sources
+# into a cached prefix (scripts/windows-libs.sh), the game with mingw-w64,
+# and the zip with the native build's content (scripts/windows-build.sh).
+windows: windows-deps build
+	@bash scripts/windows-build.sh $(BUILD) $(WIN_BUILD) $(JOBS)
+
+# The Windows build under wine against the native one (tests/windows).
+windows-test: windows
+	@bash tests/windows/windows-test.sh $(BUILD) $$(ls -t $(WIN_BUILD)/pelune-*-windows-x86_64.zip | head -n1)
+
+windows-deps:
+	@bash scripts/install-deps.sh windows
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -94,7 +111,7 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
 
 # The frame-time profile of the golden whole-game replay, headless on one core:
 # p50, p99 and worst per scene kind, the ten worst frames with what was on

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The Windows build's proof under wine (make windows-test):
+#   windows-test.sh NATIVE_BUILD ZIP
+# 1. the golden whole-game replay, logic only: the committed trace hash
+#    (else the first frame and field where it departs from the reference);
+# 2. its first 12,000 frames drawn, natively and under wine: the same trace
+#    lines and the same screenshots at three frames, but for the frame-rate
+#    figure's corner;
+# 3. --check-content on the zip's content: no problem;
+# 4. the zip unpacked into a folder named in Japanese, with a user folder
+#    named in Japanese: 300 frames, its files written there.
+# wine keeps its prefix outside the clone, made once, quietly.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/../.." && pwd)
+native=$(cd "$1" && pwd)
+zip=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+work=$(dirname "$zip")/test
+replay=$here/tests/replays/whole_game.txt
+compare=(python3 "$here/tests/windows/compare.py")
+
+export WINEPREFIX=${PELUNE_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/pelune/wine}
+export WINEDEBUG=-all
+# No Mono or Gecko installer dialogs, no window at all for the headless runs.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "wine: making the prefix $WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  "$wine" wineboot --init >/dev/null 2>&1 || true
+  "${wine%64}server" -w 2>/dev/null || wineserver -w 2>/dev/null || true
+fi
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+unzip -q "$zip" -d "$work/unpacked"
+game=$(ls -d "$work/unpacked"/pelune-*)
+run_wine() { # folder, then the program's arguments
+  local dir=$1
+  shift
+  (cd "$dir" && "$wine" "$game/pelune.exe" "$@")
+}
+
+# 1. The golden replay.
+golden=$(cat "$here/tests/replays/whole_game.sha256")
+start=$(date +%s)
+run_wine "$game/content" --headless --logic-only --unpaced --seed 1 --replay "$replay" \
+  --trace-state "$work/golden.txt" >"$work/golden.log" 2>&1 || true
+got=$(sha256sum <"$work/golden.txt" | cut -d' ' -f1)
+echo "golden replay under wine: $(wc -l <"$work/golden.txt") frames in $(($(date +%s) - start)) s, trace $got"
+if [ "$got" = "$golden" ]; then
+  echo "  the committed hash: yes"
+else
+  fail "the golden trace hash is $got, not $golden"
+  "${compare[@]}" trace "$here/tests/replays/whole_game.trace.xz" "$work/golden.txt" | sed 's/^/  /' || true
+fi
+
+# 2. Drawn: natively and under wine. The frames show the title, a dialogue
+# with portraits and text, and a fight with its effects.
+shots=(3000 7000 11000)
+args=(--headless --unpaced --seed 1 --replay "$replay" --frames 12000)
+native_args=("${args[@]}" --trace-state "$work/drawn-linux.txt")
+wine_args=("${args[@]}" --trace-state "$work/drawn-windows.txt")
+for n in "${shots[@]}"; do
+  native_args+=(--screenshot "$n:$work/linux-$n.png")
+  wine_args+=(--screenshot "$n:$work/windows-$n.png")
+done
+(cd "$native/content" && "$native/pelune" "${native_args[@]}" >"$work/drawn-linux.log" 2>&1) ||
+  fail "the native drawn run"
+start=$(date +%s)
+run_wine "$game/content" "${wine_args[@]}" >"$work/drawn-windows.log" 2>&1 || fail "the drawn run under wine"
+echo "drawn 12000 frames under wine in $(($(date +%s) - start)) s"
+"${compare[@]}" trace "$work/drawn-linux.txt" "$work/drawn-windows.txt" | sed 's/^/  /' ||
+  fail "the drawn traces differ"
+# The frame-rate figure: the default font at (0, 464), measured from the
+# wall clock.
+for n in "${shots[@]}"; do
+  echo "  screenshot at frame $n: $(sha256sum <"$work/windows-$n.png" | cut -c1-16)"
+  "${compare[@]}" png "$work/linux-$n.png" "$work/windows-$n.png" 0,460,160,20 | sed 's/^/  /' ||
+    fail "the screenshot at frame $n differs"
+done
+
+# 3. The zip's content, checked by the Windows program.
+if run_wine "$game" --check-content >"$work/check.log" 2>&1; then
+  echo "--check-content: $(tail -n1 "$work/check.log")"
+else
+  fail "--check-content on the zip's content: $(tail -n5 "$work/check.log")"
+fi
+
+# 4. Japanese folder names: the game's own folder and the user folder.
+jp_game=$work/ゲーム/ペルネ
+jp_user=$work/ユーザー/ぺるね
+mkdir -p "$jp_game" "$(dirname "$jp_user")"
+cp -r "$game/." "$jp_game/"
+(cd "$work" && PELUNE_USER_DIR=$jp_user "$wine" "$jp_game/pelune.exe" --headless --seed 1 \
+  --replay "$replay" --frames 300 --trace-state "$jp_user/トレース.txt" \
+  --screenshot "300:$jp_user/画面.png" >"$work/japanese.log" 2>&1) ||
+  fail "300 frames in a folder named in Japanese"
+for f in トレース.txt 画面.png Log.txt; do
+  [ -s "$jp_user/$f" ] || fail "no $f in the Japanese user folder"
+done
+if [ -s "$jp_user/トレース.txt" ]; then
+  head -n 300 "$work/drawn-linux.txt" | cmp -s - "$jp_user/トレース.txt" ||
+    fail "the trace in the Japanese folder is not the first 300 lines of Linux's"
+  echo "Japanese folders: $(ls "$jp_user" | tr '\n' ' ')"
+  grep -a "font" "$jp_user/Log.txt" | sed 's/^/  Log.txt: /' || true
+fi
+
+if [ $failures -ne 0 ]; then
+  echo "windows-test: $failures failed"
+  exit 1
+fi
+echo "windows-test: all passed"
