@@ -8,7 +8,8 @@
 #    figure's corner;
 # 3. --check-content on the zip's content: no problem;
 # 4. the zip unpacked into a folder named in Japanese, with a user folder
-#    named in Japanese: 300 frames, its files written there.
+#    named in Japanese: 300 frames, its files written there;
+# 5. the CP932 cases, and the whole CP932 table against Linux's.
 # wine keeps its prefix outside the clone, made once, quietly.
 set -euo pipefail
 
@@ -46,7 +47,11 @@ game=$(ls -d "$work/unpacked"/pelune-*)
 run_wine() { # folder, then the program's arguments
   local dir=$1
   shift
-  (cd "$dir" && "$wine" "$game/pelune.exe" "$@")
+  case "${1:-}" in
+    *.exe) ;;
+    *) set -- "$game/pelune.exe" "$@" ;;
+  esac
+  (cd "$dir" && "$wine" "$@")
 }
 
 # 1. The golden replay.
@@ -93,6 +98,24 @@ if run_wine "$game" --check-content >"$work/check.log" 2>&1; then
   echo "--check-content: $(tail -n1 "$work/check.log")"
 else
   fail "--check-content on the zip's content: $(tail -n5 "$work/check.log")"
+fi
+
+# 5. CP932 through Windows' code page 932: the shared cases, and the whole
+# table against iconv's on Linux.
+cp "$(dirname "$zip")/pelune_cp932_check.exe" "$work/unpacked/"
+cp "$game"/*.dll "$work/unpacked/"
+"$native/pelune_cp932_check" --dump "$work/cp932-linux.txt" >/dev/null || fail "the native CP932 cases"
+if run_wine "$work/unpacked" "$work/unpacked/pelune_cp932_check.exe" --dump "$work/cp932-windows.txt" \
+  >"$work/cp932.log" 2>&1; then
+  echo "$(tail -n1 "$work/cp932.log") under wine"
+else
+  fail "the CP932 cases under wine: $(cat "$work/cp932.log")"
+fi
+if cmp -s "$work/cp932-linux.txt" "$work/cp932-windows.txt"; then
+  echo "  the CP932 table: $(wc -l <"$work/cp932-linux.txt") codes, the same as Linux's"
+else
+  fail "the CP932 table differs from Linux's in $(diff "$work/cp932-linux.txt" "$work/cp932-windows.txt" | grep -c '^<') codes, e.g.:"
+  diff "$work/cp932-linux.txt" "$work/cp932-windows.txt" | head -n 8 | sed 's/^/  /'
 fi
 
 # 4. Japanese folder names: the game's own folder and the user folder.
