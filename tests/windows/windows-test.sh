@@ -6,7 +6,7 @@
 # 2. its first 12,000 frames drawn, natively and under wine: the same trace
 #    lines and the same screenshots at three frames, but for the frame-rate
 #    figure's corner;
-# 3. --check-content on the zip's content: no problem;
+# 3. --help and --check-content on the zip's content: no problem;
 # 4. the zip unpacked into a folder named in Japanese, with a user folder
 #    named in Japanese: 300 frames, its files written there;
 # 5. the CP932 cases, and the whole CP932 table against Linux's.
@@ -93,7 +93,13 @@ for n in "${shots[@]}"; do
     fail "the screenshot at frame $n differs"
 done
 
-# 3. The zip's content, checked by the Windows program.
+# 3. The usage and the zip's content, checked by the Windows program (a
+# windowed program: its output must still reach a pipe).
+if run_wine "$game" --help >"$work/help.log" 2>&1 && grep -q -- "--check-content" "$work/help.log"; then
+  echo "--help: $(wc -l <"$work/help.log") lines"
+else
+  fail "--help printed nothing: $(head -c 300 "$work/help.log")"
+fi
 if run_wine "$game" --check-content >"$work/check.log" 2>&1; then
   echo "--check-content: $(tail -n1 "$work/check.log")"
 else
