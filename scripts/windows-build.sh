@@ -23,7 +23,12 @@ prefix=$(bash "$here/scripts/windows-libs.sh" "$jobs" | tail -n1)
 }
 
 # The game alone: no tests, benchmarks or content generator.
-if [ ! -f "$out/build.ninja" ] || ! grep -qs "PELUNE_WINDOWS_PREFIX:.*=$prefix\$" "$out/CMakeCache.txt"; then
+# A new prefix (new library versions) starts the configuration afresh: the
+# found libraries are cached.
+if [ "$(cat "$out/libraries.txt" 2>/dev/null)" != "$prefix" ]; then
+  rm -rf "$out/CMakeCache.txt" "$out/CMakeFiles" "$out/build.ninja"
+fi
+if [ ! -f "$out/build.ninja" ]; then
   launcher=()
   if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -33,6 +38,7 @@ if [ ! -f "$out/build.ninja" ] || ! grep -qs "PELUNE_WINDOWS_PREFIX:.*=$prefix\$
     -DPELUNE_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPELUNE_BUILD_TESTS=OFF -DPELUNE_BUILD_BENCH=OFF -DPELUNE_BUILD_CONTENT=OFF \
     "${launcher[@]}" >/dev/null
+  echo "$prefix" >"$out/libraries.txt"
 fi
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
 build_out=$(cmake --build "$out" -j "$jobs" 2>&1) || {

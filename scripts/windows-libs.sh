@@ -56,6 +56,8 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
+# Prefixes of other versions (of the sources or of this script) go.
+find "$cache" -maxdepth 1 -name 'windows-*' ! -name "windows-$key" -exec rm -rf {} +
 work=$cache/windows-build-$key
 rm -rf "$prefix" "$work"
 mkdir -p "$prefix" "$work/src" "$cache/downloads"
@@ -130,6 +132,11 @@ unpack zlib
 ) >>"$log" 2>&1
 install -D -m644 "$work/src/zlib/libz.a" "$prefix/lib/libz.a"
 install -D -m644 -t "$prefix/include" "$work/src/zlib/zlib.h" "$work/src/zlib/zconf.h"
+zlib_version=${version[zlib]#*:}
+mkdir -p "$prefix/lib/pkgconfig"
+printf '%s\n' "prefix=$prefix" 'libdir=${prefix}/lib' 'includedir=${prefix}/include' '' \
+  'Name: zlib' 'Description: zlib compression library' "Version: ${zlib_version%%.dfsg*}" \
+  'Libs: -L${libdir} -lz' 'Cflags: -I${includedir}' >"$prefix/lib/pkgconfig/zlib.pc"
 
 cmake_lib libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_ROOT="$prefix"
@@ -140,10 +147,13 @@ cmake_lib libvorbis
 cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
-# SDL and its companions, as DLLs.
+# SDL and its companions, as DLLs. Debian builds SDL_image with libpng and
+# libjpeg, not its built-in stb_image, whose JPEG decoder rounds differently:
+# so does this build, or the pictures would not be Linux's to the last bit.
 cmake_lib libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=OFF
 cmake_lib libsdl2-image -DBUILD_SHARED_LIBS=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_BACKEND_WIC=OFF \
+  -DSDL2IMAGE_BACKEND_STB=OFF \
   -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \

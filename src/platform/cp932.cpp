@@ -48,6 +48,10 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 
 bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
+// Windows' table gives these five bytes private-use and control characters;
+// as in iconv's CP932 (and every other), they are no characters at all.
+bool IsUnassignedSingle(unsigned char b) { return b == 0x80 || b == 0xA0 || b >= 0xFD; }
+
 // One CP932 character (one or two bytes) as one UTF-16 unit; false when the
 // code page has no such character.
 bool DecodeOne(const char* bytes, int count, wchar_t* unit) {
@@ -80,7 +84,7 @@ std::string Cp932ToUtf8(const std::string& cp932) {
         i += 2;
         continue;
       }
-    } else if (DecodeOne(cp932.data() + i, 1, &unit)) {
+    } else if (!IsUnassignedSingle(b) && DecodeOne(cp932.data() + i, 1, &unit)) {
       AppendUtf8(out, unit);
       ++i;
       continue;

@@ -131,7 +131,7 @@ mkdir -p "$jp_game" "$(dirname "$jp_user")"
 cp -r "$game/." "$jp_game/"
 (cd "$work" && PELUNE_USER_DIR=$jp_user "$wine" "$jp_game/pelune.exe" --headless --seed 1 \
   --replay "$replay" --frames 300 --trace-state "$jp_user/トレース.txt" \
-  --screenshot "300:$jp_user/画面.png" >"$work/japanese.log" 2>&1) ||
+  --screenshot "250:$jp_user/画面.png" >"$work/japanese.log" 2>&1) ||
   fail "300 frames in a folder named in Japanese"
 for f in トレース.txt 画面.png Log.txt; do
   [ -s "$jp_user/$f" ] || fail "no $f in the Japanese user folder"
