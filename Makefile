@@ -31,7 +31,11 @@ deps:
 # The Windows release: the SDL libraries cross-built from Debian's sources
 # into a cached prefix (scripts/windows-libs.sh), the game with mingw-w64,
 # and the zip with the native build's content (scripts/windows-build.sh).
-windows: windows-deps build
+# Natively it needs only the game, the content and the CP932 check, not
+# the whole test suite.
+windows: windows-deps $(BUILD)/build.ninja
+	@out=$$(cmake --build $(BUILD) -j $(JOBS) --target pelune content pelune_cp932_check 2>&1) || \
+	  { echo "$$out"; exit 1; }
 	@bash scripts/windows-build.sh $(BUILD) $(WIN_BUILD) $(JOBS)
 
 # The Windows build under wine against the native one (tests/windows).
