@@ -57,6 +57,7 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 # Prefixes of other versions (of the sources or of this script) go.
+mkdir -p "$cache"
 find "$cache" -maxdepth 1 -name 'windows-*' ! -name "windows-$key" -exec rm -rf {} +
 work=$cache/windows-build-$key
 rm -rf "$prefix" "$work"
