@@ -5,7 +5,7 @@
 # reads every #include "..." of src/ against this table and names each one
 # that points up, or that names a folder the table does not know; SDL's and
 # Windows' headers belong to the platform layer alone.
-set(LAYER_1 platform)
+set(LAYER_1 math platform)
 set(LAYER_2 state)
 set(LAYER_3 world)
 set(LAYER_4 player enemy boss effects shooter)

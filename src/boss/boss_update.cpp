@@ -5,6 +5,7 @@
 
 #include "boss/boss.h"
 #include "effects/effect.h"
+#include "math/trig.h"
 #include "player/attack_hit_rules.h"
 #include "player/player.h"
 #include "player/player_attack.h"
@@ -45,8 +46,8 @@ void Collide() {
     }
     b.y = LineHeightAt(*floor, b.x) - b.width;
     const double along = b.vx;
-    b.vx = std::cos(floor->angle) * along;
-    b.vy = std::sin(floor->angle) * along;
+    b.vx = trig::Cos(floor->angle) * along;
+    b.vy = trig::Sin(floor->angle) * along;
     landed = true;
   }
   if (touched && wall != nullptr) {

@@ -5,6 +5,7 @@
 #include "effects/effect.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
+#include "math/trig.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_attack.h"
@@ -156,7 +157,7 @@ void SpawnChargeEffects() {
     const double scale = 1 + platform::RandomUpTo(charged ? 10 : 5) / 10.0;
     if (Effect* e = NewEffect(kEffectChargeParticle, EffectImages[8], x, y, scale, 200)) {
       e->speed = charged ? 4.4 : 2.4;
-      e->angle = std::atan2(p.y - y, p.x - x);
+      e->angle = trig::Atan2(p.y - y, p.x - x);
     }
   }
   if (c == 100) NewEffect(kEffectChargeGlow, EffectImages[9], p.x, p.y, 0, 50);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/effect.h"
+#include "math/trig.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "state/buttons.h"
@@ -75,7 +76,7 @@ void BurstFlash(Effect& e) {
 
 // Pulses between 127 and 381 over 120 frames; the drawing clamps it.
 void RingOrb(Effect& e) {
-  e.alpha = static_cast<int>(std::trunc((std::sin((e.age % 120) * kPi / 60) + 1) * 127 + 127));
+  e.alpha = static_cast<int>(std::trunc((trig::Sin((e.age % 120) * kPi / 60) + 1) * 127 + 127));
   if (e.age > 200) Off(e);
 }
 
@@ -199,8 +200,8 @@ void UpdateEffects() {
       platform::WriteLog("effect error\n");
       continue;
     }
-    e.x += std::cos(e.angle) * e.speed;
-    e.y += std::sin(e.angle) * e.speed;
+    e.x += trig::Cos(e.angle) * e.speed;
+    e.y += trig::Sin(e.angle) * e.speed;
     e.age += 1;
     kEffectRules[e.kind](e);
   }

@@ -6,6 +6,7 @@
 #include "effects/effect.h"
 #include "enemy/boss_attacks.h"
 #include "enemy/bullet.h"
+#include "math/trig.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "state/sound.h"
@@ -71,7 +72,7 @@ Bullet* FireOrbFromBoss(const Shot& s) {
   return b;
 }
 
-double AngleToPlayer(double x, double y) { return std::atan2(Player.y - y, Player.x - x); }
+double AngleToPlayer(double x, double y) { return trig::Atan2(Player.y - y, Player.x - x); }
 
 void FanOfThree(double speed, int sound) {
   const double f = BossFacingAngle();
@@ -338,8 +339,8 @@ void MoveBossBullets() {
   if (Boss.state == kBossDefeated) g.state = 2;
   for (Bullet& b : g.bullets) {
     if (b.alive <= 0) continue;
-    b.x += std::cos(b.angle) * b.speed;
-    b.y += std::sin(b.angle) * b.speed;
+    b.x += trig::Cos(b.angle) * b.speed;
+    b.y += trig::Sin(b.angle) * b.speed;
     b.age += 1;
     b.box = Box{b.x - b.width / 2, b.y - b.height / 2, b.x + b.width / 2, b.y + b.height / 2};
     const double sx = b.x - CameraX, sy = b.y - CameraY;

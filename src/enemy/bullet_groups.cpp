@@ -5,6 +5,7 @@
 #include "effects/effect.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
+#include "math/trig.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "state/sound.h"
@@ -40,7 +41,7 @@ Enemy* Owner(const BulletGroup& g) {
 }
 
 double AngleToPlayer(const Enemy& owner) {
-  return std::atan2(Player.y - owner.y, Player.x - owner.x);
+  return trig::Atan2(Player.y - owner.y, Player.x - owner.x);
 }
 
 // One bullet from the owner's centre; false when the group is full.
@@ -213,8 +214,8 @@ void MoveGroupBullets(int group) {
   for (int i = 0; i < g.reach; ++i) {
     Bullet& b = g.bullets[i];
     if (b.alive <= 0) continue;
-    b.x += std::cos(b.angle) * b.speed;
-    b.y += std::sin(b.angle) * b.speed;
+    b.x += trig::Cos(b.angle) * b.speed;
+    b.y += trig::Sin(b.angle) * b.speed;
     b.age += 1;
     b.box = Box{b.x - b.width / 2, b.y - b.height / 2, b.x + b.width / 2, b.y + b.height / 2};
     const double sx = b.x - CameraX, sy = b.y - CameraY;

@@ -7,6 +7,7 @@
 
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
+#include "math/trig.h"
 #include "platform/platform.h"
 #include "player/player.h"
 
@@ -144,13 +145,13 @@ void ThinkTurret(int slot) {
 void ThinkStalker(int slot) {
   Enemy& e = EnemyTable[slot];
   const Sight s = Look(e);
-  const double a = std::atan2(s.dy, s.dx);
+  const double a = trig::Atan2(s.dy, s.dx);
   if (s.d2 > kNear200 && s.d2 < kNear400) {
-    e.vx += 0.1 * std::cos(a);
-    e.vy += 0.1 * std::sin(a);
+    e.vx += 0.1 * trig::Cos(a);
+    e.vy += 0.1 * trig::Sin(a);
   } else if (s.d2 > kNear100 && s.d2 <= kNear200) {
-    e.vx -= 0.01 * std::cos(a);
-    e.vy -= 0.01 * std::sin(a);
+    e.vx -= 0.01 * trig::Cos(a);
+    e.vy -= 0.01 * trig::Sin(a);
   } else {
     e.vx = e.vy = 0;
   }

@@ -8,6 +8,7 @@
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
 #include "enemy/enemy_behaviour.h"
+#include "math/trig.h"
 #include "platform/platform.h"
 #include "player/attack_hit_rules.h"
 #include "player/player_attack.h"
@@ -98,8 +99,8 @@ void Collide(Enemy& e) {
       e.y = LineHeightAt(*floor, e.x) - e.height / 2;
     }
     const double along = e.vx;
-    e.vx = std::cos(floor->angle) * along;
-    e.vy = std::sin(floor->angle) * along;
+    e.vx = trig::Cos(floor->angle) * along;
+    e.vy = trig::Sin(floor->angle) * along;
   }
   if (touched && wall != nullptr) {
     const bool side = SideOfLine(*wall, e.x, e.y);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "math/trig.h"
 #include "platform/internal.h"
 #include "platform/picture_check.h"
 #include "platform/platform.h"
@@ -515,8 +516,8 @@ void TurnedBlit(Image& img, Texture& t, int transparent, const SDL_Rect& cell, d
   const int right = std::min(kScreenWidth, static_cast<int>(std::ceil(cx + halfX)) + 1);
   const int top = std::max(0, static_cast<int>(std::floor(cy - halfY)));
   const int bottom = std::min(kScreenHeight, static_cast<int>(std::ceil(cy + halfY)) + 1);
-  const double c = std::cos(angle) / scale;
-  const double sn = std::sin(angle) / scale;
+  const double c = trig::Cos(angle) / scale;
+  const double sn = trig::Sin(angle) / scale;
   constexpr int64_t kOne = 65536;
   const int64_t du = std::llround(c * kOne);
   const int64_t dv = std::llround(-sn * kOne);
@@ -852,8 +853,8 @@ int DrawImageRotated(double cx, double cy, double scale, double angle, int image
   double h = src.h * scale;
   if (!(w > 0.0) || !(h > 0.0)) return 0;
   // The bounding box of the turned rectangle.
-  double c = std::fabs(std::cos(angle));
-  double s = std::fabs(std::sin(angle));
+  double c = std::fabs(trig::Cos(angle));
+  double s = std::fabs(trig::Sin(angle));
   double halfX = (w * c + h * s) / 2.0;
   double halfY = (w * s + h * c) / 2.0;
   if (OutsideScreen(static_cast<float>(cx - halfX), static_cast<float>(cy - halfY),

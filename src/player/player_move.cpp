@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "math/trig.h"
 #include "player/player.h"
 #include "player/player_attack.h"
 #include "state/buttons.h"
@@ -189,8 +190,8 @@ void CollidePlayer() {
       }
       onFloor = true;
       const double s = p.vx;
-      p.vx = std::cos(floor->angle) * s;
-      p.vy = std::sin(floor->angle) * s;
+      p.vx = trig::Cos(floor->angle) * s;
+      p.vy = trig::Sin(floor->angle) * s;
     }
     if (wall != nullptr) {
       const double c = CrossValue(*wall, p.x, p.y);

@@ -32,6 +32,7 @@ const char* UsageText() {
          "  --screenshot N:FILE       save the screen after frame N as a PNG (repeatable)\n"
          "  --stage N                 start straight in stage N (0..3 side stages, 4 shooting)\n"
          "  --check-content           check the content folder and report problems\n"
+         "  --trig-digest             print the fingerprint of the game's trig functions\n"
          "  -h, --help                this text\n"
          "environment: PELUNE_DATA_DIR (content folder), PELUNE_USER_DIR (settings,\n"
          "screenshots; default $XDG_DATA_HOME/pelune); see pelune(6)\n";
@@ -66,6 +67,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       o.logicOnly = true;
     } else if (arg == "--check-content") {
       o.checkContent = true;
+    } else if (arg == "--trig-digest") {
+      o.trigDigest = true;
     } else if (arg == "-h" || arg == "--help") {
       o.help = true;
     } else if (arg == "--data") {

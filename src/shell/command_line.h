@@ -25,6 +25,7 @@ struct RunOptions {
   int stage = -1;  // -1: a new game starts as usual; 0..4: straight into that stage
   bool checkContent = false;
   bool help = false;
+  bool trigDigest = false;  // print the trig functions' fingerprint and end
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "content_check/content_check.h"
+#include "math/trig_digest.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
@@ -32,6 +33,12 @@ int main(int argc, char** argv) {
   RunOptions& options = parsed.options;
   if (options.help) {
     std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  // The same fingerprint on every machine shows that its angles are the
+  // same to the bit; it needs no content.
+  if (options.trigDigest) {
+    std::fputs(trig::DigestReport().c_str(), stdout);
     return 0;
   }
   MakeAbsolute(options.replayPath);

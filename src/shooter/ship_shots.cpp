@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/effect.h"
+#include "math/trig.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "shooter/ship.h"
@@ -75,8 +76,8 @@ void Wings() {
   const PlayerRecord& p = Player;
   for (int i = 0; i < 2; ++i) {
     const double angle = i * kFanStep + kFanFirst;
-    Launch(p.x, p.y - 10 + 20 * i, kStraightSpeed * std::cos(angle),
-           kStraightSpeed * std::sin(angle), angle, kSidePower);
+    Launch(p.x, p.y - 10 + 20 * i, kStraightSpeed * trig::Cos(angle),
+           kStraightSpeed * trig::Sin(angle), angle, kSidePower);
   }
   const double side = ButtonHeld(ButtonSub) ? -kSideSpeed : kSideSpeed;
   for (int j = 0; j < 2; ++j) Launch(p.x, p.y - 30 + 60 * j, side, 0, 0, kSidePower);

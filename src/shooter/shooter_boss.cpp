@@ -7,6 +7,7 @@
 #include "effects/effect.h"
 #include "enemy/boss_attacks.h"
 #include "enemy/bullet.h"
+#include "math/trig.h"
 #include "platform/platform.h"
 #include "player/attack_hit_rules.h"
 #include "player/player.h"
@@ -44,14 +45,14 @@ constexpr BossAction kPatterns[kShooterBossPatterns] = {PatternShooterA, Pattern
 // Sets off at `speed` in `angle`.
 void Dash(double speed) {
   BossRecord& b = Boss;
-  b.vx = speed * std::cos(b.angle);
-  b.vy = speed * std::sin(b.angle);
+  b.vx = speed * trig::Cos(b.angle);
+  b.vy = speed * trig::Sin(b.angle);
 }
 
 void Brake(double step) {
   BossRecord& b = Boss;
-  b.vx -= step * std::cos(b.angle);
-  b.vy -= step * std::sin(b.angle);
+  b.vx -= step * trig::Cos(b.angle);
+  b.vy -= step * trig::Sin(b.angle);
 }
 
 // The fight proper, from frame 900 on.
@@ -203,9 +204,9 @@ void PatternShooterB() {
   if (t <= 99) b.vy = 0;
   if (t == 100) {
     b.angle = platform::RandomUpTo(1) * kHalfTurn + kQuarterTurn;
-    b.vy = 5 * std::sin(b.angle);
+    b.vy = 5 * trig::Sin(b.angle);
   }
-  if (t >= 100 && t <= 179) b.vy -= 0.05 * std::sin(b.angle);
+  if (t >= 100 && t <= 179) b.vy -= 0.05 * trig::Sin(b.angle);
   b.vx = b.x < 550 ? 2 : 0;
 }
 

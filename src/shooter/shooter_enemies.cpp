@@ -7,6 +7,7 @@
 #include "effects/effect.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
+#include "math/trig.h"
 #include "platform/platform.h"
 #include "player/attack_hit_rules.h"
 #include "player/player.h"
@@ -43,7 +44,7 @@ void Straight(Enemy& e, int c, double vx, double vy) {
 
 void Wave(Enemy& e, int c) {
   e.vx = -1;
-  e.vy = 4 * std::sin((c % 60) * kWaveStep);
+  e.vy = 4 * trig::Sin((c % 60) * kWaveStep);
 }
 
 void MoveWave(Enemy& e, int c) {
@@ -105,8 +106,8 @@ void BrakeWaitSink(Enemy& e, int c) {
 void CircleLeftward(Enemy& e, int c) {
   if (c < 2400) {
     const double a = (c % 600) * kCircleStep;
-    e.vx = -2.5 * std::sin(a);
-    e.vy = 2.5 * std::cos(a);
+    e.vx = -2.5 * trig::Sin(a);
+    e.vy = 2.5 * trig::Cos(a);
   } else {
     e.vx = 2.5;
     e.vy = 0;
@@ -116,8 +117,8 @@ void CircleLeftward(Enemy& e, int c) {
 void CircleRightward(Enemy& e, int c) {
   if (c < 2400) {
     const double a = (c % 600) * kCircleStep;
-    e.vx = 2.5 * std::sin(a);
-    e.vy = -2.5 * std::cos(a);
+    e.vx = 2.5 * trig::Sin(a);
+    e.vy = -2.5 * trig::Cos(a);
   } else {
     e.vx = -2.5;
     e.vy = 0;
@@ -132,8 +133,8 @@ void Loop(Enemy& e, int c, double vertical) {
     e.vy = 5 * vertical;
   } else if (c <= 99) {
     const double a = ((c - 40) % 60) * kLoopStep;
-    e.vx = 5 * std::sin(a);
-    e.vy = 5 * vertical * std::cos(a);
+    e.vx = 5 * trig::Sin(a);
+    e.vy = 5 * vertical * trig::Cos(a);
   } else {
     e.vx = -5;
     e.vy = 0;

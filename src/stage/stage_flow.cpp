@@ -8,6 +8,7 @@
 #include "effects/effect.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
+#include "math/trig.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_attack.h"
@@ -50,7 +51,7 @@ void SetWall(StageSegment& wall, double x, double y1, double y2) {
   wall.y1 = y1;
   wall.x2 = x;
   wall.y2 = y2;
-  wall.angle = std::atan2(wall.y2 - wall.y1, wall.x2 - wall.x1);
+  wall.angle = trig::Atan2(wall.y2 - wall.y1, wall.x2 - wall.x1);
 }
 
 // The section's rectangle, its walls and its enemies; the two entries

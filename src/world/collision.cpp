@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/trig.h"
 #include "state/player.h"
 
 namespace {
@@ -115,5 +116,5 @@ bool QueryStageContacts(const CollisionCircle (&feet)[2], const StageSegment** f
 }
 
 double LineHeightAt(const StageSegment& s, double x) {
-  return s.y1 + std::tan(s.angle) * (x - s.x1);
+  return s.y1 + trig::Tan(s.angle) * (x - s.x1);
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "math/trig.h"
 #include "platform/platform.h"
 #include "state/placements.h"
 #include "world/cell_reader.h"
@@ -63,7 +64,7 @@ int ReadSegmentFile(const char* path) {
     s.y1 = v[1];
     s.x2 = v[2];
     s.y2 = v[3];
-    s.angle = std::atan2(s.y2 - s.y1, s.x2 - s.x1);
+    s.angle = trig::Atan2(s.y2 - s.y1, s.x2 - s.x1);
     ++SegmentCount;
   }
   platform::CloseDataFile(file);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boss/boss_world.h"
+#include "math/trig.h"
 #include "shell/sound.h"
 #include "state/scene.h"
 
@@ -86,9 +87,9 @@ TEST_F(BossBody, SlopesTurnTheSpeedAndWallsStopItShowingIdle) {
   Boss.vx = -2;
   UpdateBossBoxes();
   MoveBoss();
-  const double angle = std::atan2(100.0, 200.0);
-  EXPECT_DOUBLE_EQ(Boss.vx, -2 * std::cos(angle));
-  EXPECT_DOUBLE_EQ(Boss.vy, -2 * std::sin(angle));
+  const double angle = trig::Atan2(100.0, 200.0);
+  EXPECT_DOUBLE_EQ(Boss.vx, -2 * trig::Cos(angle));
+  EXPECT_DOUBLE_EQ(Boss.vy, -2 * trig::Sin(angle));
 
   // A wall just left of the feet, drawn downwards as the stages draw a
   // wall with its open side to the right: walking into it stops, walking

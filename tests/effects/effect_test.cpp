@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "enemy/combat_world.h"
+#include "math/trig.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ TEST_F(Spawning, ARingIntoFiveSlotsKeepsItsFirstAngles) {
   }
   // One step along its angle each frame, at 5 pixels a frame.
   UpdateEffects();
-  EXPECT_DOUBLE_EQ(EffectPool[100].x, 50 + 5 * std::cos(kPi / 6));
-  EXPECT_DOUBLE_EQ(EffectPool[100].y, 60 + 5 * std::sin(kPi / 6));
+  EXPECT_DOUBLE_EQ(EffectPool[100].x, 50 + 5 * trig::Cos(kPi / 6));
+  EXPECT_DOUBLE_EQ(EffectPool[100].y, 60 + 5 * trig::Sin(kPi / 6));
 }
 
 struct Written {
@@ -336,7 +337,7 @@ TEST_F(CombatTest, ChargeEffectsFollowTheShipAndTheButton) {
   ASSERT_NE(slow, nullptr);
   EXPECT_EQ(slow->speed, 2.4);
   EXPECT_EQ(slow->alpha, 200);
-  EXPECT_DOUBLE_EQ(slow->angle, std::atan2(Player.y - slow->y, Player.x - slow->x));
+  EXPECT_DOUBLE_EQ(slow->angle, trig::Atan2(Player.y - slow->y, Player.x - slow->x));
   EXPECT_LE(std::fabs(slow->x - Player.x), 50);
   EXPECT_EQ(SoundRequest[SeShipCharge], 0);
 

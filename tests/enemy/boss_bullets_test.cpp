@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boss/boss_world.h"
+#include "math/trig.h"
 #include "shell/sound.h"
 
 namespace {
@@ -100,8 +101,8 @@ TEST_P(Volley, FiresItsBulletsOnItsFrames) {
       EXPECT_EQ(b.mirror, c.blend == 2 ? c.facingRight : 0);
       EXPECT_NEAR(b.speed, c.speed, 1e-12);
       // From the boss's centre, moved once; the box centred on it.
-      EXPECT_NEAR(b.x - std::cos(b.angle) * b.speed, kBossX, 1e-9);
-      EXPECT_NEAR(b.y - std::sin(b.angle) * b.speed, kBossY, 1e-9);
+      EXPECT_NEAR(b.x - trig::Cos(b.angle) * b.speed, kBossX, 1e-9);
+      EXPECT_NEAR(b.y - trig::Sin(b.angle) * b.speed, kBossY, 1e-9);
       EXPECT_EQ(b.box.x1, b.x - c.size / 2);
       EXPECT_EQ(b.box.y2, b.y + c.size / 2);
     }
@@ -118,7 +119,7 @@ std::vector<std::pair<int, int>> Singles(int every, int count) {
   return v;
 }
 
-const double kAim = std::atan2(kPlayerY - kBossY, kPlayerX - kBossX);
+const double kAim = trig::Atan2(kPlayerY - kBossY, kPlayerX - kBossX);
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, Volley,
@@ -457,8 +458,8 @@ TEST_F(BossVolleys, TheCarrierDropsOrbsUpAndDownEveryTenFrames) {
       EXPECT_EQ(b.damage, 1);
       EXPECT_EQ(b.drawAngle, 0);
       // From where the carrier stood when it dropped them.
-      EXPECT_NEAR(b.x - std::cos(b.angle) * 10, cx, 1e-9);
-      EXPECT_NEAR(b.y - std::sin(b.angle) * 10, cy, 1e-9);
+      EXPECT_NEAR(b.x - trig::Cos(b.angle) * 10, cx, 1e-9);
+      EXPECT_NEAR(b.y - trig::Sin(b.angle) * 10, cy, 1e-9);
     }
     EXPECT_EQ(children[0].angle, kPi / 2);
     EXPECT_EQ(children[1].angle, 3 * kPi / 2);

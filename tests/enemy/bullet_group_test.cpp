@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enemy/combat_world.h"
+#include "math/trig.h"
 
 namespace {
 
@@ -115,11 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
     Patterns, Emitter,
     ::testing::Values(
         EmitterCase{"None", 0, {}, 0, 0, 0, 0, 0},
-        EmitterCase{"AimedOnce", 1, {0}, std::atan2(100, 100), 0, 8, 5, 5},
+        EmitterCase{"AimedOnce", 1, {0}, trig::Atan2(100, 100), 0, 8, 5, 5},
         EmitterCase{"AimedEvery90",
                     2,
                     {0, 90, 180, 270, 360, 450, 540, 630},
-                    std::atan2(100, 100),
+                    trig::Atan2(100, 100),
                     0,
                     32,
                     3,
@@ -140,7 +141,7 @@ TEST_F(Bullets, TheAimedShotSparklesAndStartsOnTheOwner) {
   EXPECT_EQ(CountEffects(kEffectSparkle), 1);
   EXPECT_EQ(b.minLife, 300);
   EXPECT_EQ(b.image, owner_->bulletImage);
-  EXPECT_DOUBLE_EQ(b.x, kOwnerX + 5 * std::cos(std::atan2(100, 100)));
+  EXPECT_DOUBLE_EQ(b.x, kOwnerX + 5 * trig::Cos(trig::Atan2(100, 100)));
   EXPECT_DOUBLE_EQ(b.box.x1, b.x - 4);
   EXPECT_DOUBLE_EQ(b.box.y2, b.y + 4);
 }

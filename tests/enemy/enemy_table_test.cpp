@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "enemy/combat_world.h"
+#include "math/trig.h"
 
 namespace {
 
@@ -230,8 +231,8 @@ TEST_F(CombatTest, LandingOnASlopeSnapsTheCentreOnly) {
   UpdateEnemies();
   ASSERT_EQ(e.jumpPending, 0);
   const double a = slope.angle;
-  EXPECT_DOUBLE_EQ(e.vx, std::cos(a) * 2);
-  EXPECT_DOUBLE_EQ(e.vy, std::sin(a) * 2);
+  EXPECT_DOUBLE_EQ(e.vx, trig::Cos(a) * 2);
+  EXPECT_DOUBLE_EQ(e.vy, trig::Sin(a) * 2);
   EXPECT_DOUBLE_EQ(e.y, lineY - 30 + e.vy);
   EXPECT_DOUBLE_EQ(e.x, 1000 + e.vx);
   MoveEnemyBoxes();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "math/trig.h"
 #include "shooter/shooter_world.h"
 
 namespace {
@@ -58,9 +59,9 @@ TEST_F(ShipShots, APressFiresAFanOfFive) {
     ASSERT_EQ(fan.size(), 5u);
     const Launched expected[] = {
         {100, 210, side, 0, 0, 1, kSmallShot, 16},
-        {100, 230, 15 * std::cos(-a), 15 * std::sin(-a), -a, 1, kSmallShot, 16},
+        {100, 230, 15 * trig::Cos(-a), 15 * trig::Sin(-a), -a, 1, kSmallShot, 16},
         {100, 240, 15, 0, 0, 2, kSmallShot, 16},
-        {100, 250, 15 * std::cos(a), 15 * std::sin(a), a, 1, kSmallShot, 16},
+        {100, 250, 15 * trig::Cos(a), 15 * trig::Sin(a), a, 1, kSmallShot, 16},
         {100, 270, side, 0, 0, 1, kSmallShot, 16},
     };
     for (size_t i = 0; i < 5; ++i) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "math/trig.h"
 #include "shooter/shooter_world.h"
 
 namespace {
@@ -94,8 +95,8 @@ TEST_F(ShooterBoss, PatternAWaitsFiresDashesAndDrifts) {
   Run(1, true);
   // t = 100: a dash of 7, braked by 0.1 in the same frame.
   EXPECT_NEAR(Speed(), 6.9, 1e-9);
-  EXPECT_NEAR(Boss.vx, 6.9 * std::cos(Boss.angle), 1e-9);
-  EXPECT_NEAR(Boss.vy, 6.9 * std::sin(Boss.angle), 1e-9);
+  EXPECT_NEAR(Boss.vx, 6.9 * trig::Cos(Boss.angle), 1e-9);
+  EXPECT_NEAR(Boss.vy, 6.9 * trig::Sin(Boss.angle), 1e-9);
   Run(49, true);
   EXPECT_NEAR(Speed(), 2, 1e-9);
   const double vx = Boss.vx, vy = Boss.vy;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "math/trig.h"
 #include "shooter/shooter_world.h"
 
 namespace {
@@ -48,9 +49,9 @@ TEST_F(ShooterEnemies, EachPatternFliesItsCourse) {
       {4, 0, -15, 0.2, 0},
       {5, 19, -13, 0.5, 3},
       {6, 0, -1, 0, 0},
-      {6, 15, -1, 4 * std::sin(15 * kWave), 3},
-      {6, 75, -1, 4 * std::sin(15 * kWave), 3},
-      {7, 299, -1, 4 * std::sin(59 * kWave), 3},
+      {6, 15, -1, 4 * trig::Sin(15 * kWave), 3},
+      {6, 75, -1, 4 * trig::Sin(15 * kWave), 3},
+      {7, 299, -1, 4 * trig::Sin(59 * kWave), 3},
       {7, 300, -10, 0, 0},
       {8, 0, 0, 5, 0},
       {8, 119, 0, 5 - 119 * 0.066, 3},
@@ -69,18 +70,18 @@ TEST_F(ShooterEnemies, EachPatternFliesItsCourse) {
       {12, 900, -1, 1, 0},
       // The circling ones keep their first cell.
       {13, 0, 0, 2.5, 0},
-      {13, 150, -2.5 * std::sin(150 * 0.010471975433333332),
-       2.5 * std::cos(150 * 0.010471975433333332), 0},
+      {13, 150, -2.5 * trig::Sin(150 * 0.010471975433333332),
+       2.5 * trig::Cos(150 * 0.010471975433333332), 0},
       {13, 2400, 2.5, 0, 0},
-      {14, 150, 2.5 * std::sin(150 * 0.010471975433333332),
-       -2.5 * std::cos(150 * 0.010471975433333332), 0},
+      {14, 150, 2.5 * trig::Sin(150 * 0.010471975433333332),
+       -2.5 * trig::Cos(150 * 0.010471975433333332), 0},
       {14, 2400, -2.5, 0, 0},
       {15, 39, 0, -5, 0},
-      {15, 60, 5 * std::sin(20 * kLoop), -5 * std::cos(20 * kLoop), 0},
-      {15, 99, 5 * std::sin(59 * kLoop), -5 * std::cos(59 * kLoop), 0},
+      {15, 60, 5 * trig::Sin(20 * kLoop), -5 * trig::Cos(20 * kLoop), 0},
+      {15, 99, 5 * trig::Sin(59 * kLoop), -5 * trig::Cos(59 * kLoop), 0},
       {15, 100, -5, 0, 0},
       {16, 39, 0, 5, 0},
-      {16, 60, 5 * std::sin(20 * kLoop), 5 * std::cos(20 * kLoop), 0},
+      {16, 60, 5 * trig::Sin(20 * kLoop), 5 * trig::Cos(20 * kLoop), 0},
       {16, 100, -5, 0, 0},
       // Outside the table nothing steers: the row's own speed flies on.
       {17, 10, 0.75, -0.25, 0},

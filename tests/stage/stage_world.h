@@ -18,6 +18,7 @@
 #include "effects/effect.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
+#include "math/trig.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_attack.h"
@@ -39,7 +40,7 @@ inline StageSegment Segment(double x1, double y1, double x2, double y2) {
   s.y1 = y1;
   s.x2 = x2;
   s.y2 = y2;
-  s.angle = std::atan2(y2 - y1, x2 - x1);
+  s.angle = trig::Atan2(y2 - y1, x2 - x1);
   return s;
 }
 

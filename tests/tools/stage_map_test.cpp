@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/text_source.h"
+#include "math/trig.h"
 #include "world/collision.h"
 
 namespace {
@@ -28,7 +29,7 @@ StageSegment ToSegment(const content::StageLine& l) {
   s.y1 = l.y1;
   s.x2 = l.x2;
   s.y2 = l.y2;
-  s.angle = std::atan2(s.y2 - s.y1, s.x2 - s.x1);
+  s.angle = trig::Atan2(s.y2 - s.y1, s.x2 - s.x1);
   return s;
 }
 

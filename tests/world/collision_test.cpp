@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "math/trig.h"
 #include "stage/stage_world.h"
 
 namespace {
@@ -71,7 +72,7 @@ constexpr double kDegree = 3.141592653589793 / 180;
 INSTANTIATE_TEST_SUITE_P(
     Cases, SegmentClass,
     ::testing::Values(ClassCase{"LeftToRight", 0, true, false, false},
-                      ClassCase{"RisingFloor", std::atan2(-200, 400), true, false, false},
+                      ClassCase{"RisingFloor", trig::Atan2(-200, 400), true, false, false},
                       ClassCase{"FortyFour", 44 * kDegree, true, false, false},
                       // Between the true 45 degrees and the one written with
                       // pi = 3.14159263: no longer a floor.
@@ -82,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"BottomToTop", -kDegree * 90, false, true, false},
                       ClassCase{"HundredThirty", 130 * kDegree, false, false, false},
                       ClassCase{"HundredSixtyOne", 161 * kDegree, false, false, true},
-                      ClassCase{"RightToLeft", std::atan2(0, -1), false, false, true},
-                      ClassCase{"RightToLeftFromBelow", -std::atan2(0, -1), false, false, true}),
+                      ClassCase{"RightToLeft", trig::Atan2(0, -1), false, false, true},
+                      ClassCase{"RightToLeftFromBelow", -trig::Atan2(0, -1), false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SideOfLine, IsTheLeftOfTheDirectionOfTravel) {

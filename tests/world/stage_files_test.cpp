@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "math/trig.h"
 #include "stage/stage_world.h"
 #include "world/cell_reader.h"
 
@@ -27,7 +28,7 @@ TEST_F(SegmentFile, ReadsLinesWithTheirAngles) {
   EXPECT_EQ(flat.x2, 2000);
   EXPECT_EQ(flat.y2, 1200);
   EXPECT_EQ(flat.angle, 0);
-  EXPECT_EQ(StageSegments[1].angle, std::atan2(-200.0, 400.0));
+  EXPECT_EQ(StageSegments[1].angle, trig::Atan2(-200.0, 400.0));
   EXPECT_TRUE(IsFloorSegment(StageSegments[1]));
 }
 
