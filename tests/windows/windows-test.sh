@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build's proof under wine (make windows-test):
 #   windows-test.sh NATIVE_BUILD ZIP
+# 0. the game's own trig functions' fingerprint (tests/math/trig_digest.txt);
 # 1. the golden whole-game replay, logic only: the committed trace hash
 #    (else the first frame and field where it departs from the reference);
 # 2. its first 12,000 frames drawn, natively and under wine: the same trace
@@ -53,6 +54,15 @@ run_wine() { # folder, then the program's arguments
   esac
   (cd "$dir" && "$wine" "$@")
 }
+
+# 0. The game's own trig: the fingerprint every build prints.
+# (Standard output is text, with Windows line ends.)
+if run_wine "$game" --trig-digest >"$work/trig.txt" 2>&1 &&
+  tr -d '\r' <"$work/trig.txt" | cmp -s - "$here/tests/math/trig_digest.txt"; then
+  echo "trig digest under wine: the same as tests/math/trig_digest.txt"
+else
+  fail "the trig digest under wine: $(head -c 300 "$work/trig.txt")"
+fi
 
 # 1. The golden replay.
 golden=$(cat "$here/tests/replays/whole_game.sha256")
