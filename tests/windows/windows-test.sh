@@ -78,9 +78,10 @@ else
   "${compare[@]}" trace "$here/tests/replays/whole_game.trace.xz" "$work/golden.txt" | sed 's/^/  /' || true
 fi
 
-# 2. Drawn: natively and under wine. The frames show the title, a dialogue
-# with portraits and text, and a fight with its effects.
-shots=(3000 7000 11000)
+# 2. Drawn: natively and under wine. The frames show a fight with the fire
+# beam, a run past the enemies, and the boss's talk: portraits and Japanese
+# text in the edged font.
+shots=(3000 7000 10600)
 args=(--headless --unpaced --seed 1 --replay "$replay" --frames 12000)
 native_args=("${args[@]}" --trace-state "$work/drawn-linux.txt")
 wine_args=("${args[@]}" --trace-state "$work/drawn-windows.txt")
@@ -93,12 +94,12 @@ done
 start=$(date +%s)
 run_wine "$game/content" "${wine_args[@]}" >"$work/drawn-windows.log" 2>&1 || fail "the drawn run under wine"
 echo "drawn 12000 frames under wine in $(($(date +%s) - start)) s"
+echo "  drawn trace: $(sha256sum <"$work/drawn-windows.txt" | cut -d' ' -f1)"
 "${compare[@]}" trace "$work/drawn-linux.txt" "$work/drawn-windows.txt" | sed 's/^/  /' ||
   fail "the drawn traces differ"
 # The frame-rate figure: the default font at (0, 464), measured from the
 # wall clock.
 for n in "${shots[@]}"; do
-  echo "  screenshot at frame $n: $(sha256sum <"$work/windows-$n.png" | cut -c1-16)"
   "${compare[@]}" png "$work/linux-$n.png" "$work/windows-$n.png" 0,460,160,20 | sed 's/^/  /' ||
     fail "the screenshot at frame $n differs"
 done
