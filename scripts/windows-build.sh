@@ -67,7 +67,7 @@ mkdir -p "$stage/fonts"
 
 $triple-strip -o "$stage/pelune.exe" "$out/pelune.exe"
 for dll in SDL2 SDL2_image SDL2_mixer SDL2_ttf; do
-  cp "$prefix/bin/$dll.dll" "$stage/"
+  $triple-strip --strip-unneeded -o "$stage/$dll.dll" "$prefix/bin/$dll.dll"
 done
 
 # The content: what makes a content folder (dat/ and the marker).
@@ -85,7 +85,7 @@ ipa=/usr/share/fonts/opentype/ipafont-gothic
 cp "$ipa/ipag.ttf" "$ipa/ipagp.ttf" "$stage/fonts/"
 awk '/^License: IPA-1/ { n++ } n == 2 && /^License: / && !/IPA-1/ { exit }
      n == 2 && !/^License:/ { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }' \
-  /usr/share/doc/fonts-ipafont-gothic/copyright >"$stage/fonts/IPA_Font_License.txt"
+  /usr/share/doc/fonts-ipafont-gothic/copyright | sed 's/$/\r/' >"$stage/fonts/IPA_Font_License.txt"
 [ -s "$stage/fonts/IPA_Font_License.txt" ] || {
   echo "windows: the IPA font licence was not found in the package's copyright file" >&2
   exit 1
