@@ -1,8 +1,10 @@
 # The commands of the README:
 #   make play     install what is missing, build, make the content, start the game
+#                 (ARGS="--windowed ..." passes options to the game)
 #   make test     install what is missing, build, run every test
 #   make install  install the game (PREFIX, default /usr/local; DESTDIR works too)
 #   make package  build a Debian package of the game into the build folder
+#   make lint-package  the package through lintian: fails on any error or warning
 #   make profile  frame-time profile of the golden whole-game replay (table and plot)
 #   make windows  cross-build the Windows zip into build-windows/
 #   make windows-test  the Windows build's proof under wine
@@ -16,11 +18,13 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build content sanitize-test fuzz bench format clean install package profile bad-content soak \
+.PHONY: play test deps build content sanitize-test fuzz bench format clean install package profile bad-content soak lint-package \
   windows windows-test windows-deps
 
+ARGS ?=
+
 play: deps build
-	cd $(BUILD)/content && ../pelune
+	cd $(BUILD)/content && ../pelune $(ARGS)
 
 test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -52,6 +56,11 @@ install: build
 package: deps build
 	cd $(BUILD) && cpack -G DEB
 	@ls $(BUILD)/*.deb
+
+# lintian over the package just built (scripts/lint-package.sh): nothing but
+# the overridden national-encoding tag on the Shift-JIS data files.
+lint-package: package
+	@bash scripts/lint-package.sh $(BUILD)/$$(cd $(BUILD) && ls -t pelune_*.deb | head -n 1)
 
 $(BUILD)/build.ninja:
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -13,9 +13,9 @@ packages=(
   libfontconfig-dev fonts-ipafont-gothic
   libcairo2-dev libpango1.0-dev libvorbis-dev libogg-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format xvfb xauth xz-utils
+  clang clang-format xvfb xauth xz-utils xdotool imagemagick
   strace valgrind time
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev lintian
 )
 if [ "${1:-}" = windows ]; then
   packages+=(mingw-w64 nasm wine wine64 zip unzip)

@@ -10,6 +10,11 @@ constexpr char kDialogueFace[] =
     "HGP\xBA\xDE\xBC\xAF\xB8"
     "E";
 
+// The text box's picture and the alpha it is drawn with (the game's own
+// message boxes are framed with it too).
+constexpr char kTextBoxPicture[] = "dat/img/adv/adv_textbox.png";
+constexpr int kTextBoxAlpha = 150;
+
 // Index character x 10 + expression; 0 draws nothing.
 extern int PortraitImages[kPortraitImages];
 extern int TextBoxImage;

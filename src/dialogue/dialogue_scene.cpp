@@ -12,7 +12,6 @@ int DialogueFont = 0;
 namespace {
 
 constexpr int kDimmed = 123;
-constexpr int kTextBoxAlpha = 150;
 
 struct PortraitFile {
   int index;
@@ -129,7 +128,7 @@ void RevealStep() {
 void LoadPortraitImages() {
   for (const PortraitFile& f : kPortraitFiles)
     PortraitImages[f.index] = platform::LoadImage(f.path);
-  TextBoxImage = platform::LoadImage("dat/img/adv/adv_textbox.png");
+  TextBoxImage = platform::LoadImage(kTextBoxPicture);
 }
 
 void CreateDialogueFont() {

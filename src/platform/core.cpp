@@ -1,5 +1,5 @@
 // Start-up and shutdown, the window, the frame's message pump and
-// presentation, time and the message boxes.
+// presentation and time.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -290,7 +290,10 @@ int StartWindowBackend() {
     SDL_Quit();
     return -1;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until the first picture is ready to show (PresentFrame): the
+  // player never sees an empty window, nor the start-up question's window
+  // before the question is in it.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (!c.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   c.window = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               kScreenWidth * g_windowScale, kScreenHeight * g_windowScale, flags);
@@ -299,6 +302,7 @@ int StartWindowBackend() {
     SDL_Quit();
     return -1;
   }
+  c.windowShown = false;
   SDL_SetWindowMinimumSize(c.window, kScreenWidth / 4, kScreenHeight / 4);
   c.renderer = CreateWindowRenderer(c.window);
   if (c.renderer == nullptr) {
@@ -351,16 +355,18 @@ int StartHeadlessBackend() {
   return 0;
 }
 
-void ToggleFullScreen() {
+void ApplyWindowMode(bool windowed) {
   internal::Core& c = core();
   if (c.window == nullptr) return;
-  c.windowed = !c.windowed;
+  c.windowed = windowed;
   SDL_SetWindowFullscreen(c.window, c.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  g_screenModeChanged = true;
 }
 
-bool MessageBoxPossible() {
-  return core().backend == Backend::Window && DisplayEnvironmentPresent();
+// The player's own switch (Alt+Enter), which the settings remember.
+void ToggleFullScreen() {
+  if (core().window == nullptr) return;
+  ApplyWindowMode(!core().windowed);
+  g_screenModeChanged = true;
 }
 
 }  // namespace
@@ -373,7 +379,7 @@ int ChangeWindowMode(int windowed) {
   internal::Core& c = core();
   bool wantWindow = windowed != 0;
   if (c.running && c.window != nullptr && wantWindow != c.windowed) {
-    ToggleFullScreen();
+    ApplyWindowMode(wantWindow);
     return 0;
   }
   c.windowed = wantWindow;
@@ -532,6 +538,52 @@ int SetDrawTargetBack() {
   return 0;
 }
 
+namespace {
+
+// Where the 640 x 480 picture lands in an output of outW x outH pixels.
+SDL_Rect ShownFrameRect(int outW, int outH, bool* sharp) {
+  double scale =
+      std::min(static_cast<double>(outW) / kScreenWidth, static_cast<double>(outH) / kScreenHeight);
+  // Whole scales keep the pixels sharp; anything else is smoothed so the
+  // uneven pixel sizes do not shimmer.
+  double whole = std::floor(scale);
+  if (g_integerScaling && whole >= 1.0) scale = whole;
+  *sharp = whole >= 1.0 && scale - whole < 1e-9;
+  int w = static_cast<int>(std::lround(kScreenWidth * scale));
+  int h = static_cast<int>(std::lround(kScreenHeight * scale));
+  return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+}  // namespace
+
+namespace internal {
+
+void WindowToScreen(int x, int y, int* screenX, int* screenY) {
+  *screenX = x;
+  *screenY = y;
+  Core& c = core();
+  if (c.window == nullptr) return;
+  SDL_Renderer* shower = c.presenter != nullptr ? c.presenter : c.renderer;
+  int winW = 0;
+  int winH = 0;
+  int outW = 0;
+  int outH = 0;
+  SDL_GetWindowSize(c.window, &winW, &winH);
+  SDL_GetRendererOutputSize(shower, &outW, &outH);
+  if (winW <= 0 || winH <= 0 || outW <= 0 || outH <= 0) return;
+  bool sharp = false;
+  const SDL_Rect dst = ShownFrameRect(outW, outH, &sharp);
+  if (dst.w <= 0 || dst.h <= 0) return;
+  // Window points to output pixels (they differ on high-DPI screens), then
+  // into the picture.
+  const double px = static_cast<double>(x) * outW / winW;
+  const double py = static_cast<double>(y) * outH / winH;
+  *screenX = static_cast<int>(std::floor((px - dst.x) * kScreenWidth / dst.w));
+  *screenY = static_cast<int>(std::floor((py - dst.y) * kScreenHeight / dst.h));
+}
+
+}  // namespace internal
+
 int PresentFrame() {
   internal::DrawTimer timer;
   internal::Core& c = core();
@@ -546,6 +598,13 @@ int PresentFrame() {
   SDL_Renderer* shower = c.presenter != nullptr ? c.presenter : c.renderer;
   SDL_Texture* frame = c.presenter != nullptr ? c.presentTexture : c.backTexture;
   if (c.presenter == nullptr) SDL_SetRenderTarget(c.renderer, nullptr);
+  // The first picture is drawn: the window shows now, and this picture is
+  // the first thing in it.
+  if (c.window != nullptr && !c.windowShown) {
+    SDL_ShowWindow(c.window);
+    SDL_RaiseWindow(c.window);  // and takes the keyboard, where a window manager asks
+    c.windowShown = true;
+  }
   int outW = 0;
   int outH = 0;
   SDL_GetRendererOutputSize(shower, &outW, &outH);
@@ -553,16 +612,8 @@ int PresentFrame() {
   SDL_SetRenderDrawColor(shower, 0, 0, 0, 255);
   SDL_RenderClear(shower);
   if (outW > 0 && outH > 0) {
-    double scale = std::min(static_cast<double>(outW) / kScreenWidth,
-                            static_cast<double>(outH) / kScreenHeight);
-    // Whole scales keep the pixels sharp; anything else is smoothed so the
-    // uneven pixel sizes do not shimmer.
-    double whole = std::floor(scale);
-    if (g_integerScaling && whole >= 1.0) scale = whole;
-    bool sharp = whole >= 1.0 && scale - whole < 1e-9;
-    int w = static_cast<int>(std::lround(kScreenWidth * scale));
-    int h = static_cast<int>(std::lround(kScreenHeight * scale));
-    SDL_Rect dst{(outW - w) / 2, (outH - h) / 2, w, h};
+    bool sharp = false;
+    const SDL_Rect dst = ShownFrameRect(outW, outH, &sharp);
     SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(frame, 255, 255, 255);
     SDL_SetTextureAlphaMod(frame, 255);
@@ -621,37 +672,6 @@ void SleepUntilMillis(int ms) {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 offset = (static_cast<Uint64>(ms) * frequency + 999) / 1000;
   SleepUntilCounter(g_startCounter + offset);
-}
-
-int AskYesNo(const char* utf8Text, const char* utf8Caption) {
-  if (!MessageBoxPossible()) return 0;
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-  };
-  SDL_MessageBoxData data{};
-  data.flags = SDL_MESSAGEBOX_INFORMATION;
-  data.window = core().window;
-  data.title = utf8Caption != nullptr ? utf8Caption : "";
-  data.message = utf8Text != nullptr ? utf8Text : "";
-  data.numbuttons = 2;
-  data.buttons = buttons;
-  int chosen = 0;
-  if (SDL_ShowMessageBox(&data, &chosen) != 0) {
-    WriteLog("no message box: %s\n", SDL_GetError());
-    return 0;
-  }
-  return chosen == 1 ? 1 : 0;
-}
-
-void ShowMessage(const char* utf8Text, const char* utf8Caption) {
-  const char* text = utf8Text != nullptr ? utf8Text : "";
-  const char* caption = utf8Caption != nullptr ? utf8Caption : "";
-  if (MessageBoxPossible() &&
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, core().window) == 0) {
-    return;
-  }
-  WriteLog("%s: %s\n", caption, text);
 }
 
 }  // namespace platform

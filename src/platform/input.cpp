@@ -266,6 +266,8 @@ void HandleInputEvent(const SDL_Event& event) {
 
 bool InjectedCloseRequest() { return g_injecting && g_injected.closeRequest; }
 
+bool InjectingInput() { return g_injecting; }
+
 }  // namespace internal
 
 int ReadKeyboard(char keys[256]) {

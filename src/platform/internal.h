@@ -32,6 +32,8 @@ struct Core {
   SDL_Texture* presentTexture = nullptr;
   std::string rendererName;
   bool drawing = true;  // off: drawing calls return at once
+  // The window opens hidden and shows with the first presented picture.
+  bool windowShown = false;
 };
 
 Core& core();
@@ -91,6 +93,14 @@ void StopInput();
 void HandleInputEvent(const SDL_Event& event);
 // True while replayed input asks the window to close.
 bool InjectedCloseRequest();
+
+// A point in the window (SDL's mouse coordinates) as a point of the
+// 640 x 480 picture; as it is without a window (headless).
+void WindowToScreen(int x, int y, int* screenX, int* screenY);
+// True while replayed input stands in for the devices.
+bool InjectingInput();
+// Closes a font made by CreateFontToHandle; its handle is free again.
+void CloseFontHandle(int font);
 
 // Writes one line to Log.txt; `text` is written as is.
 void LogText(const char* text);

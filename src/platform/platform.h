@@ -86,11 +86,32 @@ void SleepMillis(int ms);
 // then the high-resolution counter.
 void SleepUntilMillis(int ms);
 
-// Yes/No question; returns 1 for Yes, 0 for No. Where no message box can be
-// shown (no display, headless) it returns 0 without blocking.
+// The game's own message boxes, drawn in its window with its font on every
+// platform (the system's boxes cannot draw Japanese everywhere). Each is a
+// modal loop: it draws the box over the back buffer's picture, presents it
+// and waits for the mouse, the keyboard (Left/Right, Return/Z/Space, Escape)
+// or a pad (d-pad, A/Start, B), and puts the picture back afterwards. The
+// question and the answer go to the log.
+//
+// Yes/No question, after InitPlatform: 1 for Yes, 0 for No, -1 when the
+// window was closed instead (the close is also seen by the next
+// ProcessMessages). Where nothing can be shown (no window, headless, drawing
+// off, replayed input) it returns 0 without blocking.
 int AskYesNo(const char* utf8Text, const char* utf8Caption);
 // OK message box; where none can be shown it becomes a log line.
 void ShowMessage(const char* utf8Text, const char* utf8Caption);
+
+// The look of those boxes: the face (code page 932 or ASCII, as for
+// CreateFontToHandle) and size of their text, and a frame picture stretched
+// under it at frameAlpha (0..255). Without a picture (or when it does not
+// load) the frame is drawn plainly.
+struct DialogStyle {
+  std::string face;
+  int size = 20;
+  std::string framePicture;
+  int frameAlpha = 255;
+};
+void SetDialogStyle(const DialogStyle& style);
 
 // ----------------------------------------------------------------- images
 

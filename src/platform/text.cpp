@@ -509,6 +509,11 @@ void StopText() {
   g_ttfStarted = false;
 }
 
+void CloseFontHandle(int font) {
+  Font* f = FindFont(font);
+  if (f != nullptr) CloseFont(*f);
+}
+
 }  // namespace internal
 
 // The thickness is not used: the faces found here come in one weight, and

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "dialogue/dialogue.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
@@ -83,21 +84,32 @@ int RunGame(const RunOptions& options) {
     platform::EnableDrawClock(true);
   }
 
-  // The start-up question: No gives a window, Yes full screen.
+  // The start-up question is asked in the game's window, which opens as a
+  // window with the question in it; No keeps the window, Yes makes it full
+  // screen.
+  const bool ask = !options.headless && options.screen == RunOptions::Screen::Ask;
   if (options.headless) {
     platform::SelectBackend(platform::Backend::Headless);
-  } else {
-    bool fullscreen = options.screen == RunOptions::Screen::Fullscreen;
-    if (options.screen == RunOptions::Screen::Ask)
-      fullscreen = platform::AskYesNo("フルスクリーンモードで起動しますか?", "スクリーン設定") == 1;
-    if (!fullscreen) platform::ChangeWindowMode(1);
+  } else if (options.screen != RunOptions::Screen::Fullscreen) {
+    platform::ChangeWindowMode(1);
   }
   platform::SetWindowTitle("フルペルネにしてやんよ！");
+  platform::SetDialogStyle(
+      platform::DialogStyle{kDialogueFace, 20, kTextBoxPicture, kTextBoxAlpha});
   if (platform::InitPlatform() == -1) {
     if (!options.headless)
       std::fprintf(stderr,
                    "pelune: no display to open a window on (use --headless to run without one)\n");
     return -1;
+  }
+  if (ask) {
+    const int answer = platform::AskYesNo("フルスクリーンモードで起動しますか?", "スクリーン設定");
+    if (answer < 0) {
+      // The window was closed during the question: nothing else runs.
+      platform::EndPlatform();
+      return 0;
+    }
+    if (answer == 1) platform::ChangeWindowMode(0);
   }
   if (platform::SetDrawTargetBack() != 0) return -1;
   platform::SetDrawingEnabled(!options.logicOnly);

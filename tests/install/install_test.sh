@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The install, end to end: into a scratch prefix, the files it must hold,
 # the desktop entry and AppStream metadata through their validators (where
-# installed), then a run started from / that must play from the installed
-# content and write only into its user folder; and the same after the prefix
-# was moved.
+# installed), the licences and versions the files state agreeing, then a run
+# started from / that must play from the installed content and write only into
+# its user folder; and the same after the prefix was moved.
 #
-# usage: install_test.sh BUILD_DIR APP_ID
+# usage: install_test.sh BUILD_DIR APP_ID PROGRAM_DIR
+#   PROGRAM_DIR: where the program goes under the prefix (games, or bin)
 set -euo pipefail
 build=$1
 id=$2
+programdir=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix="$scratch/prefix"
@@ -20,11 +22,13 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected=(
-  bin/pelune
+  "$programdir/pelune"
   share/pelune/pelune-content.txt
   "share/applications/$id.desktop"
   "share/metainfo/$id.metainfo.xml"
-  share/man/man6/pelune.6
+  share/man/man6/pelune.6.gz
+  share/doc/pelune/copyright
+  share/doc/pelune/changelog.gz
 )
 for size in 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -32,7 +36,7 @@ done
 for f in "${expected[@]}"; do
   [ -f "$prefix/$f" ] || fail "the install has no $f"
 done
-[ -x "$prefix/bin/pelune" ] || fail "bin/pelune is not executable"
+[ -x "$prefix/$programdir/pelune" ] || fail "$programdir/pelune is not executable"
 # The content is installed whole, and nothing but the game is installed.
 diff <(cd "$build/content" && find dat -type f | sort) \
   <(cd "$prefix/share/pelune" && find dat -type f | sort) >/dev/null ||
@@ -53,9 +57,32 @@ else
   echo "appstreamcli is not installed: skipped"
 fi
 if command -v man >/dev/null; then
-  warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/pelune.6" 2>&1 >/dev/null || true)
+  warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/pelune.6.gz" 2>&1 >/dev/null || true)
   [ -z "$warnings" ] || fail "the man page: $warnings"
 fi
+
+# The licences: the metainfo's project_license is the set the copyright file
+# names, and the content's own statement names the licence the copyright file
+# gives the installed content.
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+copyright="$prefix/share/doc/pelune/copyright"
+declared=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' "$metainfo" |
+  sed 's/ AND /\n/g' | sort -u)
+named=$(sed -n 's/^License: *//p' "$copyright" | sort -u)
+[ -n "$declared" ] && [ "$declared" = "$named" ] ||
+  fail "project_license ($(echo $declared)) is not the copyright file's licences ($(echo $named))"
+content_licence=$(awk -v RS= '/usr\/share\/pelune\/\*/' "$copyright" | sed -n 's/^License: *//p')
+[ -n "$content_licence" ] || fail "the copyright file names no licence for usr/share/pelune/*"
+grep -qF "($content_licence)" "$prefix/share/pelune/pelune-content.txt" ||
+  fail "pelune-content.txt does not state $content_licence"
+# The versions: the changelog's newest entry, the metainfo's newest release
+# and the manual page's.
+changelog_version=$(gzip -dc "$prefix/share/doc/pelune/changelog.gz" | sed -n '1s/^pelune (\([^)]*\)).*/\1/p')
+release_version=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+man_version=$(gzip -dc "$prefix/share/man/man6/pelune.6.gz" | sed -n 's/^\.TH .*"pelune \([^"]*\)".*/\1/p')
+[ -n "$changelog_version" ] && [ "$changelog_version" = "$release_version" ] &&
+  [ "$changelog_version" = "$man_version" ] ||
+  fail "versions differ: changelog '$changelog_version', metainfo '$release_version', man page '$man_version'"
 
 # Started from /, with no content anywhere else to find: it plays from the
 # install, and writes Log.txt and txt.txt into the user folder only.
@@ -74,7 +101,7 @@ play() {
   changed=$(find "$(dirname "$(dirname "$bin")")" -newer "$scratch/stamp")
   [ -z "$changed" ] || fail "the run wrote into the install: $changed"
 }
-play "$prefix/bin/pelune" "$scratch/user"
+play "$prefix/$programdir/pelune" "$scratch/user"
 mv "$prefix" "$scratch/moved"
-play "$scratch/moved/bin/pelune" "$scratch/user2"
-echo "install: ${#expected[@]} files and the content; validators and runs from / passed"
+play "$scratch/moved/$programdir/pelune" "$scratch/user2"
+echo "install: ${#expected[@]} files and the content; validators, licences, versions and runs from / passed"

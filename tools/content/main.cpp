@@ -109,8 +109,15 @@ int main(int argc, char** argv) {
       }
     }
     if (missing) return 1;
+    // The marker that makes this a content folder, and the content's licence.
     out.Text("pelune-content.txt",
-             "pelune content: this folder's dat/ was written whole by pelune_content\n");
+             "pelune content: this folder's dat/ was written whole by pelune_content\n"
+             "\n"
+             "To the extent possible under law, The pelune developers have waived all\n"
+             "copyright and related or neighboring rights to this content, the files\n"
+             "under dat/ and the icons written with them, under CC0 1.0 Universal\n"
+             "(CC0-1.0): https://creativecommons.org/publicdomain/zero/1.0/\n"
+             "The game's code is under the MIT licence (LICENSE in its source).\n");
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("pelune_content: %zu files in %.2f s\n", out.Written().size(), seconds);
