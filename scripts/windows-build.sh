@@ -59,7 +59,9 @@ for dll in $imports; do
   esac
 done
 
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION \([^)]*\))/\1/p' "$here/dist/CMakeLists.txt")
+# The version the Debian package has: the changelog's newest entry, without
+# the Debian revision.
+version=$(sed -n '1s/^pelune (\([^)-]*\).*/\1/p' "$here/dist/changelog")
 name=pelune-${version:-0}-windows-x86_64
 stage=$out/$name
 rm -rf "$stage" "$out/$name.zip"
