@@ -18,7 +18,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build content sanitize-test fuzz bench format clean install package profile bad-content soak lint-package \
+.PHONY: play test deps build content sanitize-test fuzz bench format format-check clean install package profile bad-content soak lint-package \
   windows windows-test windows-deps
 
 ARGS ?=
@@ -122,6 +122,11 @@ bench: deps build
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails on any file that `make format` would change (CI runs it).
+format-check: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+	@echo "format: every C++ file is formatted"
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
