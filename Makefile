@@ -6,10 +6,13 @@
 #   make package  build a Debian package of the game into the build folder
 #   make lint-package  the package through lintian: fails on any error or warning
 #   make profile  frame-time profile of the golden whole-game replay (table and plot)
+#   make windows  cross-build the Windows zip into build-windows/
+#   make windows-test  the Windows build's proof under wine
 #   make arm64-test  the game cross-built for 64-bit ARM, the golden replay under qemu
 BUILD ?= build
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD ?= build-windows
 ARM64_BUILD ?= build-arm64
 FUZZ_SECONDS ?= 60
 FUZZ_READER_SECONDS ?= 12
@@ -17,7 +20,8 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build content sanitize-test fuzz bench format clean install package profile bad-content soak lint-package arm64-test
+.PHONY: play test deps build content sanitize-test fuzz bench format format-check clean install package profile bad-content soak lint-package \
+  windows windows-test windows-deps arm64-test
 
 ARGS ?=
 
@@ -29,6 +33,23 @@ test: deps build
 
 deps:
 	@bash scripts/install-deps.sh
+
+# The Windows release: the SDL libraries cross-built from Debian's sources
+# into a cached prefix (scripts/windows-libs.sh), the game with mingw-w64,
+# and the zip with the native build's content (scripts/windows-build.sh).
+# Natively it needs only the game, the content and the CP932 check, not
+# the whole test suite.
+windows: windows-deps $(BUILD)/build.ninja
+	@out=$$(cmake --build $(BUILD) -j $(JOBS) --target pelune content pelune_cp932_check 2>&1) || \
+	  { echo "$$out"; exit 1; }
+	@bash scripts/windows-build.sh $(BUILD) $(WIN_BUILD) $(JOBS)
+
+# The Windows build under wine against the native one (tests/windows).
+windows-test: windows
+	@bash tests/windows/windows-test.sh $(BUILD) $$(ls -t $(WIN_BUILD)/pelune-*-windows-x86_64.zip | head -n1)
+
+windows-deps:
+	@bash scripts/install-deps.sh windows
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -104,8 +125,13 @@ bench: deps build
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# Fails on any file that `make format` would change (CI runs it).
+format-check: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+	@echo "format: every C++ file is formatted"
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) $(ARM64_BUILD)
 
 # The frame-time profile of the golden whole-game replay, headless on one core:
 # p50, p99 and worst per scene kind, the ten worst frames with what was on

@@ -3,7 +3,8 @@
 # one above: the layer check (a test, run as
 #   cmake -DSOURCE_DIR=<src> -P src/layers.cmake)
 # reads every #include "..." of src/ against this table and names each one
-# that points up, or that names a folder the table does not know.
+# that points up, or that names a folder the table does not know; SDL's and
+# Windows' headers belong to the platform layer alone.
 set(LAYER_1 math platform)
 set(LAYER_2 state)
 set(LAYER_3 world)
@@ -44,6 +45,10 @@ foreach(source ${sources})
   foreach(line ${lines})
     if(line MATCHES "<SDL" AND NOT folder STREQUAL "platform")
       message("${source}: ${line}: only the platform layer talks to SDL")
+      math(EXPR problems "${problems} + 1")
+    endif()
+    if(line MATCHES "<(windows|winbase|winuser|io|direct)\\.h>" AND NOT folder STREQUAL "platform")
+      message("${source}: ${line}: only the platform layer knows the system it runs on")
       math(EXPR problems "${problems} + 1")
     endif()
     if(NOT line MATCHES "\"([^\"]+)\"")

@@ -491,6 +491,7 @@ int ProcessMessages() {
   internal::Core& c = core();
   if (!c.running) return -1;
   SDL_Event event;
+  internal::BeginInputMessages();
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:
@@ -506,6 +507,7 @@ int ProcessMessages() {
              event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
           ToggleFullScreen();
         }
+        internal::HandleInputEvent(event);
         break;
       default:
         internal::HandleInputEvent(event);

@@ -3,16 +3,135 @@
 //
 // CP932 and plain Shift_JIS disagree on 0x5C (backslash vs yen), on the
 // wave dash 0x8160 (U+FF5E vs U+301C) and on the NEC and IBM extension
-// rows, so only a CP932 converter will do. Should iconv lack one, this file
-// is the one place where a table takes over.
-#include <iconv.h>
-
-#include <cerrno>
+// rows, so only a CP932 converter will do: iconv's on Linux, the system's
+// own code page 932 on Windows. Should either lack one, this file is the one
+// place where a table takes over.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <iconv.h>
+
+#include <cerrno>
+#endif
+
 namespace platform {
+
+#ifdef _WIN32
+
+namespace {
+
+constexpr UINT kCp932 = 932;
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Windows' table gives these five bytes private-use and control characters;
+// as in iconv's CP932 (and every other), they are no characters at all.
+bool IsUnassignedSingle(unsigned char b) { return b == 0x80 || b == 0xA0 || b >= 0xFD; }
+
+// One CP932 character (one or two bytes) as one UTF-16 unit; false when the
+// code page has no such character.
+bool DecodeOne(const char* bytes, int count, wchar_t* unit) {
+  return MultiByteToWideChar(kCp932, MB_ERR_INVALID_CHARS, bytes, count, unit, 1) == 1;
+}
+
+}  // namespace
+
+// Character by character, as the iconv path does: a byte that starts no
+// character becomes '?', and the next byte is read afresh.
+std::string Cp932ToUtf8(const std::string& cp932) {
+  std::string out;
+  out.reserve(cp932.size() * 3 / 2);
+  size_t i = 0;
+  while (i < cp932.size()) {
+    const unsigned char b = static_cast<unsigned char>(cp932[i]);
+    if (b < 0x80) {
+      out.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    wchar_t unit = 0;
+    if (IsLead(b)) {
+      if (i + 1 >= cp932.size()) {  // cut off at the end
+        out.push_back('?');
+        break;
+      }
+      if (DecodeOne(cp932.data() + i, 2, &unit)) {
+        AppendUtf8(out, unit);
+        i += 2;
+        continue;
+      }
+    } else if (!IsUnassignedSingle(b) && DecodeOne(cp932.data() + i, 1, &unit)) {
+      AppendUtf8(out, unit);
+      ++i;
+      continue;
+    }
+    out.push_back('?');
+    ++i;
+  }
+  return out;
+}
+
+// Code point by code point: a malformed UTF-8 sequence, or a character CP932
+// does not have, becomes one '?'. No best-fit stand-ins: a character either
+// round-trips or shows as '?'.
+std::string Utf8ToCp932(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* end = p + utf8.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      out.push_back(static_cast<char>(*p++));
+      continue;
+    }
+    const int extra = *p >= 0xF0 ? 3 : *p >= 0xE0 ? 2 : *p >= 0xC0 ? 1 : 0;
+    const int step = std::min<int>(extra + 1, static_cast<int>(end - p));
+    wchar_t units[2];
+    const int count = extra == 0
+                          ? 0
+                          : MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS,
+                                                reinterpret_cast<const char*>(p), step, units, 2);
+    char bytes[4];
+    BOOL usedDefault = FALSE;
+    const int written = count == 1 ? WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, units, 1,
+                                                         bytes, sizeof bytes, "?", &usedDefault)
+                                   : 0;
+    if (written > 0 && !usedDefault) {
+      out.append(bytes, static_cast<size_t>(written));
+    } else {
+      out.push_back('?');
+    }
+    p += step;
+  }
+  return out;
+}
+
+#else
+
 namespace {
 
 iconv_t OpenConverter(const char* to, const char* from) {
@@ -96,5 +215,7 @@ std::string Utf8ToCp932(const std::string& utf8) {
   if (!Usable(cd)) return AsciiOnly(utf8);
   return Convert(cd, utf8, 0);
 }
+
+#endif
 
 }  // namespace platform

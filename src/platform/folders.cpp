@@ -23,6 +23,8 @@ namespace {
 
 std::string g_outputFolder;
 
+fs::path P(const std::string& utf8) { return PathFromUtf8(utf8); }
+
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -42,7 +44,7 @@ bool IsFile(const fs::path& path) {
 // it was passed over goes into the list of places tried.
 bool Candidate(const std::string& folder, const char* what, bool needMarker, DataFolder& found) {
   if (folder.empty()) return false;
-  const fs::path root(folder);
+  const fs::path root = P(folder);
   std::string why;
   if (!IsFolder(root / "dat")) {
     why = "no dat/";
@@ -104,12 +106,12 @@ DataFolder FindDataFolder(const DataSearch& search) {
   };
   std::vector<Place> places;
   if (!search.programDir.empty()) {
-    const fs::path program(search.programDir);
-    places.push_back({DataSource::BuildTree, (program / "content").lexically_normal().string(),
+    const fs::path program = P(search.programDir);
+    places.push_back({DataSource::BuildTree, Utf8FromPath((program / "content").lexically_normal()),
                       "the build tree"});
     if (!search.installedRelative.empty())
       places.push_back({DataSource::Installed,
-                        (program / search.installedRelative).lexically_normal().string(),
+                        Utf8FromPath((program / P(search.installedRelative)).lexically_normal()),
                         "installed beside the program"});
   }
   places.push_back({DataSource::CompiledIn, search.compiledIn, "the configured data folder"});
@@ -121,8 +123,7 @@ DataFolder FindDataFolder(const DataSearch& search) {
     if (colon == std::string::npos) colon = dirs.size();
     const std::string dir = dirs.substr(start, colon - start);
     if (!dir.empty())
-      places.push_back(
-          {DataSource::XdgDataDirs, (fs::path(dir) / "pelune").string(), "XDG_DATA_DIRS"});
+      places.push_back({DataSource::XdgDataDirs, Utf8FromPath(P(dir) / "pelune"), "XDG_DATA_DIRS"});
     start = colon + 1;
   }
   for (const Place& place : places) {
@@ -137,7 +138,7 @@ DataSearch SystemDataSearch(const std::string& option) {
   search.option = option;
   search.environment = Env("PELUNE_DATA_DIR");
   std::error_code error;
-  search.workingDir = fs::current_path(error).string();
+  search.workingDir = Utf8FromPath(fs::current_path(error));
   if (char* base = SDL_GetBasePath()) {
     search.programDir = base;
     SDL_free(base);
@@ -152,8 +153,8 @@ std::string UserFolder() {
   std::string folder = Env("PELUNE_USER_DIR");
   if (!folder.empty()) {
     std::error_code error;
-    fs::create_directories(folder, error);
-    if (!IsFolder(folder)) return "";
+    fs::create_directories(P(folder), error);
+    if (!IsFolder(P(folder))) return "";
     if (folder.back() != '/') folder += '/';
     return folder;
   }
@@ -171,7 +172,16 @@ void SetOutputFolder(const std::string& folder) {
 
 std::string OutputPath(const char* name) {
   if (g_outputFolder.empty()) return name;
-  return (fs::path(g_outputFolder) / name).string();
+  return Utf8FromPath(P(g_outputFolder) / name);
+}
+
+fs::path PathFromUtf8(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8FromPath(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // and txt.txt are written to. No SDL types here.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ bool WritesBesideData(DataSource source);
 // when set, otherwise SDL's per-user folder for "pelune"
 // ($XDG_DATA_HOME/pelune/ on Linux). Empty when none can be made.
 std::string UserFolder();
+
+// Every path the game handles is UTF-8. A std::filesystem::path made from a
+// plain std::string takes the bytes in the C library's narrow encoding, which
+// on Windows is not UTF-8, so paths cross into and out of std::filesystem
+// through these two (the same bytes on Linux).
+std::filesystem::path PathFromUtf8(const std::string& utf8);
+std::string Utf8FromPath(const std::filesystem::path& path);
 
 // Log.txt and txt.txt go into this folder; empty (the default) means the
 // working directory. Set before the first log line.

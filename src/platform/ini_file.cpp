@@ -4,8 +4,23 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace platform {
 namespace {
+
+// Puts `from` in the place of `to`. The C library's rename will not replace
+// a file on Windows, so the system's own call does it there.
+bool Replace(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+  return MoveFileExA(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+  return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
 
 std::string Trim(const std::string& s) {
   const char* space = " \t\r";
@@ -115,7 +130,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
   if (file == nullptr) return false;
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!written || !closed || !Replace(temporary, path)) {
     std::remove(temporary.c_str());
     return false;
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,10 +105,16 @@ struct Pad {
   SDL_JoystickID id = -1;
   SDL_GameController* controller = nullptr;
   SDL_Joystick* joystick = nullptr;  // only for pads SDL has no mapping for
+  int tapped = 0;                    // the pad bits that went down during this frame's messages
 };
 
 // In the order they arrived: the first one is joypad 1.
 std::vector<Pad> g_pads;
+// The keys that went down during this frame's messages. The keyboard is
+// read once a frame from SDL's key states, so a key pressed and released
+// between two frames (a quick tap, a macro pad, a remote desktop) would
+// never be seen: such a key counts as held for that one frame.
+bool g_keyTapped[SDL_NUM_SCANCODES] = {};
 bool g_injecting = false;
 InjectedInput g_injected;
 std::string g_preferredPad;
@@ -219,6 +226,25 @@ int ControllerBits(SDL_GameController* c) {
   return bits;
 }
 
+// The pad bit of a controller button, 0 for buttons the game does not read.
+int ControllerButtonBit(int button) {
+  for (int i = 0; i < 4; ++i)
+    if (kDirections[i] == button) return 1 << i;
+  for (int i = 0; i < 10; ++i)
+    if (kButtons[i] == button) return 1 << (4 + i);
+  return 0;
+}
+
+int HatBits(Uint8 hat) {
+  return DirectionBits((hat & SDL_HAT_DOWN) != 0, (hat & SDL_HAT_LEFT) != 0,
+                       (hat & SDL_HAT_RIGHT) != 0, (hat & SDL_HAT_UP) != 0);
+}
+
+void NoteTap(SDL_JoystickID id, int bits) {
+  for (Pad& pad : g_pads)
+    if (pad.id == id) pad.tapped |= bits;
+}
+
 int JoystickBits(SDL_Joystick* j) {
   Uint8 hat = SDL_JoystickNumHats(j) > 0 ? SDL_JoystickGetHat(j, 0) : SDL_HAT_CENTERED;
   int x = SDL_JoystickNumAxes(j) > 0 ? SDL_JoystickGetAxis(j, 0) : 0;
@@ -245,8 +271,30 @@ void StopInput() {
   g_pads.clear();
 }
 
+void BeginInputMessages() {
+  std::fill(std::begin(g_keyTapped), std::end(g_keyTapped), false);
+  for (Pad& pad : g_pads) pad.tapped = 0;
+}
+
 void HandleInputEvent(const SDL_Event& event) {
   switch (event.type) {
+    case SDL_KEYDOWN:
+      if (event.key.keysym.scancode >= 0 && event.key.keysym.scancode < SDL_NUM_SCANCODES)
+        g_keyTapped[event.key.keysym.scancode] = true;
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      NoteTap(event.cbutton.which, ControllerButtonBit(event.cbutton.button));
+      break;
+    case SDL_JOYBUTTONDOWN:
+      // Mapped pads report their buttons as controller buttons too.
+      if (SDL_GameControllerFromInstanceID(event.jbutton.which) == nullptr &&
+          event.jbutton.button < 12)
+        NoteTap(event.jbutton.which, 1 << (4 + event.jbutton.button));
+      break;
+    case SDL_JOYHATMOTION:
+      if (SDL_GameControllerFromInstanceID(event.jhat.which) == nullptr && event.jhat.hat == 0)
+        NoteTap(event.jhat.which, HatBits(event.jhat.value));
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       AddController(event.cdevice.which);
       break;
@@ -276,13 +324,17 @@ int ReadKeyboard(char keys[256]) {
     return 0;
   }
   std::memset(keys, 0, 256);
-  if (!internal::core().running || internal::core().window == nullptr) return 0;
+  if (!internal::core().running) return 0;
+  // Without a window SDL keeps no key states; keys still arrive as messages
+  // (the tests send them).
   int count = 0;
-  const Uint8* state = SDL_GetKeyboardState(&count);
+  const Uint8* state = internal::core().window != nullptr ? SDL_GetKeyboardState(&count) : nullptr;
   int entries = 0;
   const keymap::Entry* table = keymap::Table(&entries);
   for (int i = 0; i < entries; ++i) {
-    if (table[i].scancode < count && state[table[i].scancode] != 0) keys[table[i].directCode] = 1;
+    const int scancode = table[i].scancode;
+    if ((scancode < count && state[scancode] != 0) || g_keyTapped[scancode])
+      keys[table[i].directCode] = 1;
   }
   return 0;
 }
@@ -302,7 +354,9 @@ int ReadPad() {
     }
   }
   const Pad& pad = *chosen;
-  return pad.controller != nullptr ? ControllerBits(pad.controller) : JoystickBits(pad.joystick);
+  const int held =
+      pad.controller != nullptr ? ControllerBits(pad.controller) : JoystickBits(pad.joystick);
+  return held | pad.tapped;
 }
 
 void InjectInput(const InjectedInput& input) {

@@ -91,6 +91,9 @@ void PollSound();
 void StartInput();
 void StopInput();
 void HandleInputEvent(const SDL_Event& event);
+// Forgets the keys and pad buttons that went down during the previous
+// frame's messages: called before each frame's messages are taken.
+void BeginInputMessages();
 // True while replayed input asks the window to close.
 bool InjectedCloseRequest();
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #if defined(__GNUC__) || defined(__clang__)
@@ -58,6 +59,14 @@ bool DrawingEnabled();
 int SetDrawTargetBack();
 // Shows the back buffer (window backend); nothing in headless mode.
 int PresentFrame();
+
+// Windows starts the game as a windowed program with no console: when it was
+// started from one, its output goes there, so --help and --check-content
+// show. Output already sent to a file or a pipe stays there. Nothing
+// elsewhere. Call first.
+void AttachToConsole();
+// The local calendar time of a Unix time.
+std::tm LocalTime(long long unixSeconds);
 
 // Milliseconds since InitPlatform (monotonic).
 int NowMillis();

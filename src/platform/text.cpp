@@ -4,7 +4,9 @@
 // lines for seconds costs a few small copies a frame.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef _WIN32
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstdarg>
@@ -143,6 +145,62 @@ uint32_t NextCodePoint(const unsigned char*& p) {
 
 // ------------------------------------------------------ font files
 
+// Japanese face names mark the proportional members of a family with a P:
+// "ＭＳ Ｐゴシック", "HGPｺﾞｼｯｸE", "MS PGothic".
+bool AsksForProportional(const std::string& name) {
+  return name.find("\xEF\xBC\xB0") != std::string::npos || name.rfind("HGP", 0) == 0 ||
+         name.find("MS P") != std::string::npos || name.find("PGothic") != std::string::npos ||
+         name.find("PMincho") != std::string::npos;
+}
+
+#ifdef _WIN32
+
+bool Exists(const std::string& path) {
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  SDL_RWclose(file);
+  return true;
+}
+
+// Windows has no fontconfig, and the faces the game names come with Office,
+// not with Windows. The fonts shipped beside the program come first, so the
+// game looks the same everywhere (the IPA Gothic pair, one proportional, one
+// not, as Debian's fontconfig picks them); then the Japanese faces of
+// Windows' own fonts folder, then any face there.
+bool FindFontFile(const std::string& name, std::string* path, int* index) {
+  const bool proportional = AsksForProportional(name);
+  struct Place {
+    std::string file;
+    int index;
+  };
+  std::vector<Place> places;
+  if (char* base = SDL_GetBasePath()) {
+    const std::string fonts = std::string(base) + "fonts\\";
+    SDL_free(base);
+    places.push_back({fonts + (proportional ? "ipagp.ttf" : "ipag.ttf"), 0});
+    places.push_back({fonts + (proportional ? "ipag.ttf" : "ipagp.ttf"), 0});
+  }
+  const char* windir = SDL_getenv("WINDIR");
+  const std::string system = std::string(windir != nullptr ? windir : "C:\\Windows") + "\\Fonts\\";
+  // msgothic.ttc holds MS Gothic, MS UI Gothic and MS PGothic.
+  places.push_back({system + "msgothic.ttc", proportional ? 2 : 0});
+  places.push_back({system + "YuGothM.ttc", 0});
+  places.push_back({system + "meiryo.ttc", 0});
+  places.push_back({system + "arial.ttf", 0});
+  for (const Place& place : places) {
+    if (!Exists(place.file)) continue;
+    *path = place.file;
+    *index = place.index;
+    if (!name.empty()) {
+      WriteLog("font \"%s\" is not installed; using %s\n", name.c_str(), path->c_str());
+    }
+    return true;
+  }
+  return false;
+}
+
+#else
+
 bool FamilyMatches(FcPattern* font, const std::string& wanted) {
   FcChar8* family = nullptr;
   for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
@@ -170,14 +228,6 @@ FcPattern* MatchPattern(FcPattern* pattern) {
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   return FcFontMatch(nullptr, pattern, &result);
-}
-
-// Japanese face names mark the proportional members of a family with a P:
-// "ＭＳ Ｐゴシック", "HGPｺﾞｼｯｸE", "MS PGothic".
-bool AsksForProportional(const std::string& name) {
-  return name.find("\xEF\xBC\xB0") != std::string::npos || name.rfind("HGP", 0) == 0 ||
-         name.find("MS P") != std::string::npos || name.find("PGothic") != std::string::npos ||
-         name.find("PMincho") != std::string::npos;
 }
 
 bool IsProportional(FcPattern* font) {
@@ -226,6 +276,8 @@ bool FindFontFile(const std::string& name, std::string* path, int* index) {
   }
   return found;
 }
+
+#endif
 
 // ------------------------------------------------------ the atlas
 

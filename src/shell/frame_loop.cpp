@@ -75,7 +75,7 @@ int RunGame(const RunOptions& options) {
 
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimeFile(nullptr, std::fclose);
   if (!options.frameTimesPath.empty()) {
-    frameTimeFile.reset(std::fopen(options.frameTimesPath.c_str(), "w"));
+    frameTimeFile.reset(std::fopen(options.frameTimesPath.c_str(), "wb"));
     if (!frameTimeFile) {
       std::fprintf(stderr, "pelune: cannot write %s\n", options.frameTimesPath.c_str());
       return 2;

@@ -28,22 +28,62 @@ namespace {
 
 // The records copied byte for byte, whole. The bullet pool, the boss's
 // bullet group and the music path are copied by hand below.
-#define PELUNE_PLAIN_STATE(X)                                                                    \
-  X(SceneNumber)                                                                                 \
-  X(StageIndex)                                                                                  \
-  X(SceneFrame)                                                                                  \
-  X(ScreenBrightness)                                                                            \
-  X(DirectStartStage) X(FadeTimer) X(TitleCursor) X(PauseTalkCursor) X(PausePlayCursor)          \
-      X(KeyCount) X(PadCount) X(KeyConfig) X(SoundRequest) X(BgmState) X(BgmHandle)              \
-          X(TitleLoopPoint) X(StageLoopPoint) X(BossLoopPoint) X(Player) X(PlayerAttack)         \
-              X(PlayerHitFromX) X(LastPlayerPosition) X(EnemyTable) X(EnemyPlacements)           \
-                  X(BossStrike) X(Boss) X(EffectPool) X(ShotTable) X(StageSegments)              \
-                      X(SegmentCount) X(TileGrid) X(SectionTable) X(CameraX) X(CameraY)          \
-                          X(CameraOffsetX) X(CameraOffsetY) X(MapWidth) X(MapHeight)             \
-                              X(SectionIndex) X(LastSection) X(StageState) X(SectionCleared)     \
-                                  X(SectionChangeFrame) X(SectionX) X(SectionY) X(SectionWidth)  \
-                                      X(SectionHeight) X(DialogueLines) X(Portraits) X(PageText) \
-                                          X(LineIndex) X(CharPos) X(ShownLine)
+// clang-format off (it folds a macro of this length differently each time)
+#define PELUNE_PLAIN_STATE(X) \
+  X(SceneNumber)              \
+  X(StageIndex)               \
+  X(SceneFrame)               \
+  X(ScreenBrightness)         \
+  X(DirectStartStage)         \
+  X(FadeTimer)                \
+  X(TitleCursor)              \
+  X(PauseTalkCursor)          \
+  X(PausePlayCursor)          \
+  X(KeyCount)                 \
+  X(PadCount)                 \
+  X(KeyConfig)                \
+  X(SoundRequest)             \
+  X(BgmState)                 \
+  X(BgmHandle)                \
+  X(TitleLoopPoint)           \
+  X(StageLoopPoint)           \
+  X(BossLoopPoint)            \
+  X(Player)                   \
+  X(PlayerAttack)             \
+  X(PlayerHitFromX)           \
+  X(LastPlayerPosition)       \
+  X(EnemyTable)               \
+  X(EnemyPlacements)          \
+  X(BossStrike)               \
+  X(Boss)                     \
+  X(EffectPool)               \
+  X(ShotTable)                \
+  X(StageSegments)            \
+  X(SegmentCount)             \
+  X(TileGrid)                 \
+  X(SectionTable)             \
+  X(CameraX)                  \
+  X(CameraY)                  \
+  X(CameraOffsetX)            \
+  X(CameraOffsetY)            \
+  X(MapWidth)                 \
+  X(MapHeight)                \
+  X(SectionIndex)             \
+  X(LastSection)              \
+  X(StageState)               \
+  X(SectionCleared)           \
+  X(SectionChangeFrame)       \
+  X(SectionX)                 \
+  X(SectionY)                 \
+  X(SectionWidth)             \
+  X(SectionHeight)            \
+  X(DialogueLines)            \
+  X(Portraits)                \
+  X(PageText)                 \
+  X(LineIndex)                \
+  X(CharPos)                  \
+  X(ShownLine)
+// clang-format on
 
 #define PELUNE_CHECK_PLAIN(name)                                                   \
   static_assert(std::is_trivially_copyable_v<std::remove_cvref_t<decltype(name)>>, \

@@ -6,6 +6,7 @@
 #include "content_check/content_check.h"
 #include "math/trig_digest.h"
 #include "platform/folders.h"
+#include "platform/platform.h"
 #include "platform/preferences.h"
 #include "shell/command_line.h"
 #include "shell/frame_loop.h"
@@ -16,12 +17,14 @@ namespace {
 // Files named on the command line are taken from where the program was
 // started, even when --data moves the working directory.
 void MakeAbsolute(std::string& path) {
-  if (!path.empty()) path = std::filesystem::absolute(path).string();
+  if (!path.empty())
+    path = platform::Utf8FromPath(std::filesystem::absolute(platform::PathFromUtf8(path)));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::AttachToConsole();
   ParseResult parsed = ParseCommandLine(argc, argv);
   if (!parsed.ok) {
     std::fprintf(stderr, "pelune: %s\n%s", parsed.error.c_str(), UsageText());
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
   }
   if (data.source != platform::DataSource::WorkingDir) {
     std::error_code error;
-    std::filesystem::current_path(data.folder, error);
+    std::filesystem::current_path(platform::PathFromUtf8(data.folder), error);
     if (error) {
       std::fprintf(stderr, "pelune: cannot enter %s: %s\n%s", data.folder.c_str(),
                    error.message().c_str(), UsageText());
@@ -65,8 +68,9 @@ int main(int argc, char** argv) {
   // game found by itself (an install) is never written into.
   const std::string userFolder = platform::UserFolder();
   if (!platform::WritesBesideData(data.source))
-    platform::SetOutputFolder(
-        !userFolder.empty() ? userFolder : std::filesystem::temp_directory_path().string());
+    platform::SetOutputFolder(!userFolder.empty()
+                                  ? userFolder
+                                  : platform::Utf8FromPath(std::filesystem::temp_directory_path()));
   // The check reads the folder the game would play from, and nothing else runs.
   if (options.checkContent) return RunContentCheck();
 

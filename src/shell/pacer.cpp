@@ -18,7 +18,7 @@ PaceTrace::~PaceTrace() {
 void PaceFrame(PacerState& state, const PacerHooks& hooks, PaceTrace& trace) {
   if (!trace.opened) {
     trace.opened = true;
-    trace.file = std::fopen(trace.path, "w");
+    trace.file = std::fopen(trace.path, "wb");
   }
   const int n = state.PaceIndex;
   const int wait = PaceWait(state, hooks.now());

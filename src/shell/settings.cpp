@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
 #include "screens/screens.h"
@@ -135,17 +136,15 @@ SettingsFile& PlayerSettings() {
 }
 
 std::string ScreenshotPath(const std::string& folder, long long unixSeconds) {
-  const std::time_t t = static_cast<std::time_t>(unixSeconds);
-  std::tm local{};
-  localtime_r(&t, &local);
+  const std::tm local = platform::LocalTime(unixSeconds);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::filesystem::path dir(folder);
+  const std::filesystem::path dir = platform::PathFromUtf8(folder);
   std::string name = std::string("pelune-") + stamp;
   std::error_code error;
   for (int n = 2; std::filesystem::exists(dir / (name + ".png"), error); ++n)
     name = std::string("pelune-") + stamp + "-" + std::to_string(n);
-  return (dir / (name + ".png")).string();
+  return platform::Utf8FromPath(dir / (name + ".png"));
 }
 
 void RunUserFrameWork() {
@@ -153,7 +152,7 @@ void RunUserFrameWork() {
   const int key = settings.values.screenshotKey;
   if (!ScreenshotFolder.empty() && key > 0 && key < 256 && KeyCount[key] == 1) {
     std::error_code error;
-    std::filesystem::create_directories(ScreenshotFolder, error);
+    std::filesystem::create_directories(platform::PathFromUtf8(ScreenshotFolder), error);
     const std::string path = ScreenshotPath(ScreenshotFolder, std::time(nullptr));
     if (platform::SaveScreenshot(path.c_str()) == 0) {
       platform::WriteLog("screenshot: %s\n", path.c_str());

@@ -211,7 +211,7 @@ StateTrace::~StateTrace() {
 }
 
 bool StateTrace::Open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "w");
+  file_ = std::fopen(path.c_str(), "wb");
   return file_ != nullptr;
 }
 

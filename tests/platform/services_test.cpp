@@ -1,4 +1,6 @@
 // The random generator, the log, sound, input and start-up.
+#include <SDL.h>
+
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -284,6 +286,64 @@ TEST_F(InputTest, InjectedInputReplacesTheDevices) {
   platform::ReadKeyboard(keys);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(keys[i], 0) << i;
   EXPECT_EQ(platform::ReadPad(), 0);
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = scancode;
+  return event;
+}
+
+bool KeyDown(int key) {
+  char keys[256];
+  platform::ReadKeyboard(keys);
+  return keys[key] == 1;
+}
+
+// A key pressed and released between two frames never shows in the key
+// states the game reads once a frame; it counts as held for the one frame
+// whose messages carried it, however often that frame reads the keyboard
+// (a recording reads it too), and is up again the frame after.
+TEST_F(InputTest, AKeyTappedBetweenTwoFramesIsHeldForOneFrame) {
+  SDL_Event down = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Z);
+  SDL_Event up = KeyEvent(SDL_KEYUP, SDL_SCANCODE_Z);
+  ASSERT_EQ(SDL_PushEvent(&down), 1);
+  ASSERT_EQ(SDL_PushEvent(&up), 1);
+  EXPECT_EQ(platform::ProcessMessages(), 0);
+  EXPECT_TRUE(KeyDown(platform::kKeyZ));
+  EXPECT_TRUE(KeyDown(platform::kKeyZ));
+  EXPECT_FALSE(KeyDown(platform::kKeyX));
+  EXPECT_EQ(platform::ProcessMessages(), 0);
+  EXPECT_FALSE(KeyDown(platform::kKeyZ));
+}
+
+// The same for a pad button: pressed and released between two frames, it
+// is held for one frame. The pad is SDL's virtual one.
+TEST_F(InputTest, APadButtonTappedBetweenTwoFramesIsHeldForOneFrame) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  EXPECT_EQ(platform::ProcessMessages(), 0);  // the pad arrives
+  ASSERT_NE(SDL_GameControllerNameForIndex(device), nullptr);
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+  EXPECT_EQ(platform::ReadPad(), 0);
+  for (Uint8 button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_DPAD_LEFT}) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.which = id;
+    event.cbutton.button = button;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    event.type = SDL_CONTROLLERBUTTONUP;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+  }
+  EXPECT_EQ(platform::ProcessMessages(), 0);
+  EXPECT_EQ(platform::ReadPad(), (1 << 4) | 2);  // button 1 and left
+  EXPECT_EQ(platform::ProcessMessages(), 0);
+  EXPECT_EQ(platform::ReadPad(), 0);
+  SDL_JoystickDetachVirtual(device);
+  EXPECT_EQ(platform::ProcessMessages(), 0);
 }
 
 TEST_F(InputTest, InjectedCloseEndsTheLoop) {

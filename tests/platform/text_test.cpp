@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "cp932_cases.h"
 #include "platform/platform.h"
 #include "platform_fixture.h"
 
@@ -15,43 +16,25 @@ using platform_test::Red;
 
 // ------------------------------------------------------------ CP932
 
-struct CodeCase {
-  const char* name;
-  std::string cp932;
-  std::string utf8;
-};
-
-class Cp932Conversion : public ::testing::TestWithParam<CodeCase> {};
+class Cp932Conversion : public ::testing::TestWithParam<cp932_cases::RoundTrip> {};
 
 TEST_P(Cp932Conversion, DecodesAndRoundTrips) {
-  const CodeCase& c = GetParam();
+  const cp932_cases::RoundTrip& c = GetParam();
   EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8);
   EXPECT_EQ(platform::Utf8ToCp932(c.utf8), c.cp932);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Cp932Conversion,
-    ::testing::Values(CodeCase{"Ascii", "Stage 1: [60.0]", "Stage 1: [60.0]"},
-                      // Plain Shift_JIS would give the yen sign, the wave dash U+301C and
-                      // the minus sign U+2212 for these three.
-                      CodeCase{"BackslashIsBackslash", "C:\\dat", "C:\\dat"},
-                      CodeCase{"WaveDashIsFullwidthTilde", "\x81\x60", "\xEF\xBD\x9E"},
-                      CodeCase{"MinusIsFullwidthHyphenMinus", "\x81\x7C", "\xEF\xBC\x8D"},
-                      CodeCase{"NecRowCircledOne", "\x87\x40", "\xE2\x91\xA0"},
-                      CodeCase{"IbmExtensionSmallRomanOne", "\xFA\x40", "\xE2\x85\xB0"},
-                      CodeCase{"Hiragana", "\x82\xA0\x82\xA2", "\xE3\x81\x82\xE3\x81\x84"},
-                      CodeCase{
-                          "HalfwidthKatakanaFontName", "HGP\xBA\xDE\xBC\xAF\xB8\x45",
-                          "HGP\xEF\xBD\xBA\xEF\xBE\x9E\xEF\xBD\xBC\xEF\xBD\xAF\xEF\xBD\xB8\x45"},
-                      CodeCase{"Empty", "", ""}),
-    [](const ::testing::TestParamInfo<CodeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, Cp932Conversion, ::testing::ValuesIn(cp932_cases::RoundTrips()),
+                         [](const ::testing::TestParamInfo<cp932_cases::RoundTrip>& info) {
+                           return info.param.name;
+                         });
 
 TEST(Cp932, BrokenInputBecomesPlaceholdersNotSilence) {
-  // A lead byte cut off at the end, and a character CP932 does not have.
-  EXPECT_EQ(platform::Cp932ToUtf8("ab\x82"), "ab?");
-  EXPECT_EQ(platform::Utf8ToCp932("a\xF0\x9F\x98\x80"
-                                  "b"),
-            "a?b");
+  for (const cp932_cases::OneWay& c : cp932_cases::Broken()) {
+    EXPECT_EQ(c.fromCp932 ? platform::Cp932ToUtf8(c.input) : platform::Utf8ToCp932(c.input),
+              c.output)
+        << c.name;
+  }
 }
 
 // ------------------------------------------------------------ fonts

@@ -309,8 +309,8 @@ TEST_F(PlayerWorld, SlopesAreWalkedUpAndDownAlongTheLine) {
 TEST_F(PlayerWorld, JumpsFromASlopeLandOnItAgain) {
   struct Case {
     const char* name;
-    double x2, y2;     // the slope runs from (1000, 1000) to here
-    int holdFrames;    // how long the jump button stays down
+    double x2, y2;   // the slope runs from (1000, 1000) to here
+    int holdFrames;  // how long the jump button stays down
     Button walk;
   };
   const Case cases[] = {
