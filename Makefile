@@ -8,10 +8,12 @@
 #   make profile  frame-time profile of the golden whole-game replay (table and plot)
 #   make windows  cross-build the Windows zip into build-windows/
 #   make windows-test  the Windows build's proof under wine
+#   make arm64-test  the game cross-built for 64-bit ARM, the golden replay under qemu
 BUILD ?= build
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
 WIN_BUILD ?= build-windows
+ARM64_BUILD ?= build-arm64
 FUZZ_SECONDS ?= 60
 FUZZ_READER_SECONDS ?= 12
 JOBS ?= $(shell nproc)
@@ -19,7 +21,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
 .PHONY: play test deps build content sanitize-test fuzz bench format format-check clean install package profile bad-content soak lint-package \
-  windows windows-test windows-deps
+  windows windows-test windows-deps arm64-test
 
 ARGS ?=
 
@@ -129,10 +131,18 @@ format-check: deps
 	@echo "format: every C++ file is formatted"
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) $(ARM64_BUILD)
 
 # The frame-time profile of the golden whole-game replay, headless on one core:
 # p50, p99 and worst per scene kind, the ten worst frames with what was on
 # screen, and the plot $(BUILD)/profile/frame_times.png.
 profile: deps build
 	python3 scripts/frame_profile.py --build $(BUILD)
+
+# The game (not the tests or tools) cross-built for Linux on 64-bit ARM with
+# Debian's cross compiler against a private sysroot of Debian's arm64 packages
+# (cached outside the clone), and the golden whole-game replay run logic-only
+# under qemu-user: its trace must have the golden hash
+# (scripts/arm64-test.sh). The content is the native build's.
+arm64-test: deps build
+	@JOBS=$(JOBS) bash scripts/arm64-test.sh $(BUILD) $(ARM64_BUILD)
