@@ -6,6 +6,7 @@
 # so without the game noting the key's message such a tap is lost.
 #   key_tap.sh BUILD_DIR
 set -euo pipefail
+source "$(dirname "$0")/../support/bare_x.sh"
 build_dir=$(cd "$1" && pwd)
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
@@ -32,24 +33,8 @@ fail() {
   exit 1
 }
 
-# A display number of its own, clear of xvfb-run's (from 99) and the
-# start-up question test's (from 160).
-display=
-for n in $(seq 230 290); do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-    display=:$n
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free display number"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
-  sleep 0.1
-done
-kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start on $display"
+# A display number of its own, clear of the start-up question test's.
+start_bare_x 230 290 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
 
 mkdir -p "$work/home"
 ln -s "$build_dir/content/dat" "$work/dat"
@@ -59,13 +44,7 @@ HOME=$work/home XDG_DATA_HOME=$work/home/.local/share SDL_AUDIODRIVER=dummy \
   --record "$work/taps.txt" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --classname '^pelune$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
-  sleep 0.1
-done
+window=$(game_window "$game_pid")
 [ -n "$window" ] || fail "no game window within 30 s"
 # With no window manager the keyboard follows the pointer.
 xdotool mousemove --window "$window" 320 240

@@ -6,6 +6,7 @@
 #   startup_question.sh SOURCE_DIR BUILD_DIR [SHOT_DIR]
 # The window's pictures are kept in SHOT_DIR (default: a scratch folder).
 set -euo pipefail
+source "$(dirname "$0")/../support/bare_x.sh"
 source_dir=$1
 build_dir=$(cd "$2" && pwd)
 for tool in Xvfb xdotool import; do
@@ -38,24 +39,7 @@ fail() {
   exit 1
 }
 
-# A display number nobody uses (xvfb-run -a, which other tests use, counts
-# up from 99).
-display=
-for n in $(seq 160 220); do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-    display=:$n
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free display number"
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
-  sleep 0.1
-done
-kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start on $display"
+start_bare_x 160 220 1600x1200x24 "$work/xvfb.log" || fail "Xvfb did not start"
 
 # A player of their own: no settings that would skip the question.
 mkdir -p "$work/home"
@@ -65,13 +49,8 @@ HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.loc
 play_pid=$!
 
 # The game's window, once it is shown.
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --classname '^pelune$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$play_pid" 2>/dev/null || fail "make play ended before a window showed"
-  sleep 0.1
-done
+window=$(game_window "$play_pid")
+kill -0 "$play_pid" 2>/dev/null || fail "make play ended before a window showed"
 [ -n "$window" ] || fail "no game window within 30 s"
 game_pid=$(xdotool getwindowpid "$window")
 sleep 0.5
@@ -126,12 +105,7 @@ printf 'version = 1\n[video]\nwindow_scale = 2\n' >"$work/user/pelune.ini"
 (cd "$work/content" && PELUNE_USER_DIR=$work/user/ LANG=C.UTF-8 SDL_AUDIODRIVER=dummy \
   exec "$build_dir/pelune" >"$work/play.log" 2>&1) &
 play_pid=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --classname '^pelune$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(game_window)
 [ -n "$window" ] || fail "no game window at twice the size"
 game_pid=$play_pid
 sleep 0.5
@@ -158,12 +132,7 @@ play_pid=
 (cd "$work/content" && HOME=$work/home XDG_DATA_HOME=$work/home/.local/share \
   SDL_AUDIODRIVER=dummy exec "$build_dir/pelune" >"$work/play.log" 2>&1) &
 play_pid=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --classname '^pelune$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(game_window)
 [ -n "$window" ] || fail "no game window for the close"
 sleep 0.5
 python3 "$(dirname "$0")/close_window.py" "$window"
