@@ -36,24 +36,21 @@ void AttachToConsole() {
   if (!out) std::fputc('\n', stdout);
 }
 
-std::tm LocalTime(long long unixSeconds) {
-  const std::time_t t = static_cast<std::time_t>(unixSeconds);
-  std::tm local{};
-  localtime_s(&local, &t);
-  return local;
-}
-
 #else
 
 void AttachToConsole() {}
 
+#endif
+
 std::tm LocalTime(long long unixSeconds) {
   const std::time_t t = static_cast<std::time_t>(unixSeconds);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &t);
+#else
   localtime_r(&t, &local);
+#endif
   return local;
 }
-
-#endif
 
 }  // namespace platform
