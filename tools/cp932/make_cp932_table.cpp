@@ -9,13 +9,14 @@
 // Cp932Table.* compares the table with iconv code by code, so a table that
 // drifts from glibc fails there.
 //
-// The table is three strings of four hex digits per entry:
+// The table is the lead bytes that have characters (kCp932Leads) and three
+// strings of four hex digits per entry:
 //   kCp932Singles   the characters of the bytes 0x80..0xFF alone;
 //   kCp932Rows      for each lead byte of kCp932Leads, the characters of the
 //                   trail bytes 0x40..0xFC;
-//   kCp932Encodings the Unicode characters (four digits) and their codes
-//                   (four digits, 0000 for none) where encoding is not the
-//                   reverse of decoding, read with the rule in Inverse below.
+//   kCp932Encodings the Unicode characters and their codes (0000 for none)
+//                   where encoding is not the reverse of decoding by the rule
+//                   written at `inverse` below (and in cp932_table.cpp).
 // 0000 stands for "no character" in the first two.
 #include <iconv.h>
 
