@@ -1,8 +1,9 @@
 // Music decoded a slice per frame on the game's own thread, and the switches
 // that choose it. A browser page without threads cannot decode a track on a
 // worker, and decoding a whole track at once there costs several frames, so
-// the track is decoded a little each frame until it is whole. Kept free of
-// SDL and Vorbis so the platform's tests can drive it.
+// the track is decoded a little each frame until it is whole. Natively the
+// same decoder runs whole on a worker. Kept free of SDL and Vorbis so the
+// platform's tests can drive it.
 #pragma once
 
 #include <cstdint>

@@ -3,10 +3,11 @@
 // Every sound is decoded to the device's format when it loads. An Ogg track
 // of a few minutes takes most of a second to decode and music is loaded in
 // the middle of play (the boss music, as the camera moves to the boss), so a
-// track is decoded while the game goes on: natively whole on a worker
-// thread; in the browser, which has no threads, a slice each frame when the
-// frame is presented (platform/music_slices.h). A sound played once goes to
-// an SDL_mixer channel. A looping sound is mixed by our
+// track is decoded while the game goes on, by our own decoder
+// (platform/music_slices.h): natively whole on a worker thread; in the
+// browser, which has no threads, a slice each frame when the frame is
+// presented. A sound played once goes to an SDL_mixer channel. A looping
+// sound is mixed by our
 // own hook instead, which walks the decoded samples and jumps from the last
 // one straight to the loop point: SDL_mixer's own looping can only restart
 // at the beginning, and seeking music lands wherever the decoder can.
@@ -64,12 +65,15 @@ constexpr int kMaxLoopVoices = 16;
 // A track being decoded, on its worker or in slices.
 struct Decoding {
   std::string path;
-  int requestedPlay = 0;                     // a PlaySound that came before the samples
-  std::unique_ptr<music::SlicedOgg> slices;  // null: on the worker
+  int requestedPlay = 0;  // a PlaySound that came before the samples
+  std::unique_ptr<music::SlicedOgg> decoder;
 #ifndef __EMSCRIPTEN__
+  // On a worker, the decoder is the worker's until `done`; `cancel` stops
+  // it between two slices.
   std::thread worker;
   std::atomic<bool> done{false};
-  Mix_Chunk* chunk = nullptr;  // written by the worker before `done`
+  std::atomic<bool> cancel{false};
+  music::SlicedOgg::Progress result = music::SlicedOgg::Progress::kMore;
 #endif
 };
 
@@ -201,49 +205,62 @@ void TakeDecodedTrack(int handle, Sound& sound, Mix_Chunk* chunk, const char* wh
   if (requested != 0) StartPlaying(handle, sound, requested);
 }
 
-// Takes over a track once its worker is done (or, with `wait`, after
-// waiting for it). With `wait` a track decoded in slices is dropped: it is
-// only asked for when the sound goes away.
-void FinishDecoding(int handle, Sound& sound, bool wait) {
-  Decoding* d = sound.decoding.get();
-  if (d == nullptr) return;
-  if (d->slices != nullptr) {
-    if (wait) sound.decoding.reset();
+// A decoder's end: its samples become the track's chunk, or it failed.
+void FinishTrack(int handle, Sound& sound, music::SlicedOgg::Progress progress) {
+  music::SlicedOgg& decoder = *sound.decoding->decoder;
+  if (progress == music::SlicedOgg::Progress::kFailed) {
+    TakeDecodedTrack(handle, sound, nullptr, decoder.Error().c_str());
     return;
   }
-#ifndef __EMSCRIPTEN__
-  if (!wait && !d->done.load(std::memory_order_acquire)) return;
-  d->worker.join();
-  TakeDecodedTrack(handle, sound, d->chunk, Mix_GetError());
-#else
-  (void)handle;
-#endif
-}
-
-// One slice of a track; the samples become the track's chunk once whole.
-// Returns false once the track is done with (whole or failed).
-bool DecodeSlice(int handle, Sound& sound, const music::SliceBudget& budget,
-                 music::SliceBudget* used) {
-  music::SlicedOgg& slices = *sound.decoding->slices;
-  const music::SlicedOgg::Progress progress = slices.Decode(budget, used);
-  if (progress == music::SlicedOgg::Progress::kMore) return true;
-  if (progress == music::SlicedOgg::Progress::kFailed) {
-    TakeDecodedTrack(handle, sound, nullptr, slices.Error().c_str());
-    return false;
-  }
   uint32_t bytes = 0;
-  uint8_t* pcm = slices.TakeSamples(&bytes);
+  uint8_t* pcm = decoder.TakeSamples(&bytes);
   Mix_Chunk* chunk = Mix_QuickLoad_RAW(pcm, bytes);
   if (chunk == nullptr) {
     SDL_free(pcm);
     TakeDecodedTrack(handle, sound, nullptr, Mix_GetError());
-    return false;
+    return;
   }
   // The chunk owns the samples: Mix_FreeChunk frees them as it frees those
   // of a chunk Mix_LoadWAV made.
   chunk->allocated = 1;
   TakeDecodedTrack(handle, sound, chunk, "");
-  return false;
+}
+
+#ifndef __EMSCRIPTEN__
+// The whole track on a worker. Not Mix_LoadWAV: it holds the mixer's lock
+// while it decodes, and every sound playing stops for as long.
+void DecodeOnWorker(Decoding* d) {
+  // Slices only so that a cancel is seen; the samples are the same.
+  constexpr music::SliceBudget kPiece{1 << 16, 0};
+  music::SlicedOgg::Progress progress = music::SlicedOgg::Progress::kMore;
+  while (progress == music::SlicedOgg::Progress::kMore &&
+         !d->cancel.load(std::memory_order_relaxed)) {
+    progress = d->decoder->Decode(kPiece, nullptr);
+  }
+  d->result = progress;
+  d->done.store(true, std::memory_order_release);
+}
+#endif
+
+// Takes over a track once its worker is done. With `drop` (the sound goes
+// away) the decoding is given up, its worker stopped.
+void FinishDecoding(int handle, Sound& sound, bool drop) {
+  Decoding* d = sound.decoding.get();
+  if (d == nullptr) return;
+#ifndef __EMSCRIPTEN__
+  if (d->worker.joinable()) {
+    if (drop) d->cancel.store(true, std::memory_order_relaxed);
+    if (!drop && !d->done.load(std::memory_order_acquire)) return;
+    d->worker.join();
+    if (!drop && d->result != music::SlicedOgg::Progress::kMore) {
+      FinishTrack(handle, sound, d->result);
+      return;
+    }
+  }
+#else
+  (void)handle;
+#endif
+  if (drop) sound.decoding.reset();
 }
 
 enum class FileKind { kNone, kWave, kOgg };
@@ -392,9 +409,16 @@ void DecodeSoundSlices() {
   music::SliceBudget left = music::CurrentSliceBudget();
   for (size_t i = 0; i < g_sounds.size(); ++i) {
     Sound& sound = g_sounds[i];
-    if (sound.decoding == nullptr || sound.decoding->slices == nullptr) continue;
+    Decoding* d = sound.decoding.get();
+    if (d == nullptr) continue;
+#ifndef __EMSCRIPTEN__
+    if (d->worker.joinable()) continue;
+#endif
     music::SliceBudget used;
-    DecodeSlice(static_cast<int>(i) + 1, sound, left, &used);
+    const music::SlicedOgg::Progress progress = d->decoder->Decode(left, &used);
+    if (progress != music::SlicedOgg::Progress::kMore) {
+      FinishTrack(static_cast<int>(i) + 1, sound, progress);
+    }
     // What is left for the next track; a limit reached ends the frame's
     // decoding (0 would mean no limit).
     if (left.frames > 0 && (left.frames -= used.frames) <= 0) return;
@@ -460,17 +484,12 @@ int LoadSound(const char* path) {
     sound.decoding = std::make_unique<Decoding>();
     Decoding* d = sound.decoding.get();
     d->path = path;
-    if (music::SelectedDecoder() == music::Decoder::kSlices) {
-      d->slices = std::make_unique<music::SlicedOgg>(
-          path, music::Format{g_frequency, g_format, g_channels});
-    } else {
+    d->decoder =
+        std::make_unique<music::SlicedOgg>(path, music::Format{g_frequency, g_format, g_channels});
 #ifndef __EMSCRIPTEN__
-      d->worker = std::thread([d] {
-        d->chunk = Mix_LoadWAV(d->path.c_str());
-        d->done.store(true, std::memory_order_release);
-      });
+    if (music::SelectedDecoder() == music::Decoder::kWorker)
+      d->worker = std::thread(DecodeOnWorker, d);
 #endif
-    }
   }
   size_t slot = 0;
   while (slot < g_sounds.size() && g_sounds[slot].used) ++slot;

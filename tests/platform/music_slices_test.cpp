@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -273,7 +274,7 @@ TEST_F(SlicedMusicTest, ATrackDecodesOverFramesThenPlaysAndLoops) {
   EXPECT_EQ(platform::IsSoundPlaying(sound), 1);
   const std::string pcm = platform::music::SoundSamples(sound);
   EXPECT_EQ(pcm.size(), static_cast<size_t>(kFrames) * 4);
-  EXPECT_TRUE(pcm == WorkerDecode("track.ogg"));
+  EXPECT_TRUE(pcm == MixerDecode("track.ogg"));
   // Far past the track's end it still plays: the loop keeps it going.
   SDL_Delay(2 * kFrames * 1000 / 44100);
   EXPECT_EQ(platform::IsSoundPlaying(sound), 1);
@@ -300,8 +301,8 @@ TEST_F(SlicedMusicTest, TracksLoadedTogetherShareTheFramesBudget) {
   const int64_t most = kBudget + platform::music::kReadFrames;
   EXPECT_GE(1 + frames, (kFirst + kSecond) / most);
   EXPECT_LE(1 + frames, (kFirst + kSecond) / kBudget + 2);
-  EXPECT_TRUE(platform::music::SoundSamples(first) == WorkerDecode("first.ogg"));
-  EXPECT_TRUE(platform::music::SoundSamples(second) == WorkerDecode("second.ogg"));
+  EXPECT_TRUE(platform::music::SoundSamples(first) == MixerDecode("first.ogg"));
+  EXPECT_TRUE(platform::music::SoundSamples(second) == MixerDecode("second.ogg"));
   EXPECT_EQ(platform::IsSoundPlaying(first), 1);
   EXPECT_EQ(platform::IsSoundPlaying(second), 0);
 }
@@ -328,10 +329,36 @@ TEST_F(SlicedMusicTest, ATrackFreedOrStoppedMidwayLeavesNothingBehind) {
   EXPECT_EQ(platform::IsSoundPlaying(again), 0);
   FramesUntilDecoded({again});
   EXPECT_EQ(platform::IsSoundPlaying(again), 0);
-  EXPECT_TRUE(platform::music::SoundSamples(again) == WorkerDecode("track.ogg"));
+  EXPECT_TRUE(platform::music::SoundSamples(again) == MixerDecode("track.ogg"));
   EXPECT_FALSE(LogHas("cannot decode"));
 }
 
+TEST_F(SlicedMusicTest, TheWorkerDecodesTheSameTrackAndStopsWhenItIsFreed) {
+  WriteFile("track.ogg", EncodeTone(48000, 2, 60000));
+  EXPECT_TRUE(WorkerDecode("track.ogg") == MixerDecode("track.ogg"));
+  platform::music::SelectDecoder(Decoder::kWorker);
+  const int sound = platform::LoadSound("track.ogg");
+  platform::PlaySound(sound, platform::kPlayLoop);
+  EXPECT_EQ(platform::DeleteSound(sound), 0);
+  EXPECT_FALSE(platform::music::SoundDecoding(sound));
+  EXPECT_EQ(platform::IsSoundPlaying(sound), 0);
+  EXPECT_FALSE(LogHas("cannot decode"));
+}
+
+TEST_F(SlicedMusicTest, ACutTrackPlaysWhatItHasAsSdlMixerDoes) {
+  constexpr int kFrames = 100000;
+  const std::string whole = EncodeTone(44100, 2, kFrames);
+  WriteFile("cut.ogg", whole.substr(0, whole.size() / 2));
+  const int sound = platform::LoadSound("cut.ogg");
+  FramesUntilDecoded({sound});
+  const std::string pcm = platform::music::SoundSamples(sound);
+  EXPECT_GT(pcm.size(), static_cast<size_t>(kFrames) * 4 / 4);
+  EXPECT_LT(pcm.size(), static_cast<size_t>(kFrames) * 4 * 3 / 4);
+  EXPECT_TRUE(pcm == MixerDecode("cut.ogg"));
+  EXPECT_FALSE(LogHas("cannot decode"));
+}
+
+// Unlike SDL_mixer's whole decode, which keeps what came before a gap.
 TEST_F(SlicedMusicTest, ABrokenTrackIsLoggedAndSilent) {
   const std::string good = EncodeTone(44100, 2, 40000);
   struct Case {
@@ -345,7 +372,6 @@ TEST_F(SlicedMusicTest, ABrokenTrackIsLoggedAndSilent) {
       {"a stream header and then junk", std::string("OggS") + std::string(400, '\x5a')},
       {"the first header page only", good.substr(0, good.find("OggS", 4))},
       {"audio pages garbled in the middle", garbled},
-      {"cut in the middle of an audio page", good.substr(0, good.size() / 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,6 +388,65 @@ TEST_F(SlicedMusicTest, ABrokenTrackIsLoggedAndSilent) {
     EXPECT_EQ(platform::DeleteSound(sound), 0);
     std::remove("Log.txt");
   }
+}
+
+// The same, with SDL's disk driver writing what the device plays to a file,
+// a buffer every millisecond (some twenty times faster than real time).
+class SlicedMusicOnDiskTest : public SlicedMusicTest {
+ protected:
+  void SetUp() override {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    driver_ = driver != nullptr ? driver : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    // The scratch folder is made by the fixture's SetUp, so the file is
+    // named from the start.
+    output_ = std::filesystem::temp_directory_path() /
+              ("pelune-disk-audio-" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+    SlicedMusicTest::SetUp();
+  }
+  void TearDown() override {
+    SlicedMusicTest::TearDown();
+    setenv("SDL_AUDIODRIVER", driver_.c_str(), 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::filesystem::remove(output_);
+  }
+  std::string driver_;
+  std::filesystem::path output_;
+};
+
+TEST_F(SlicedMusicOnDiskTest, TheDecodedTrackPlaysThroughAndLoopsAtItsLoopPoint) {
+  constexpr int kFrames = 11025;  // a quarter of a second
+  constexpr int kLoopMs = 100;
+  constexpr int kLoopFrame = 4410;
+  WriteFile("track.ogg", EncodeTone(44100, 2, kFrames));
+  const int sound = platform::LoadSound("track.ogg");
+  platform::SetSoundLoopPoint(kLoopMs, sound);
+  platform::PlaySound(sound, platform::kPlayLoop);
+  FramesUntilDecoded({sound});
+  const std::string track = platform::music::SoundSamples(sound);
+  ASSERT_EQ(track.size(), static_cast<size_t>(kFrames) * 4);
+  // What the device should play: the track, then from its loop point on.
+  std::string expected = track;
+  for (int pass = 0; pass < 3; ++pass) expected += track.substr(kLoopFrame * 4);
+  for (int wait = 0; wait < 500; ++wait) {
+    std::error_code ignored;
+    if (std::filesystem::file_size(output_, ignored) > expected.size() * 4) break;
+    SDL_Delay(10);
+  }
+  platform::EndPlatform();
+  const std::string played = ReadFile(output_.string());
+  // Silence until the voice starts, at a buffer's start; the track itself
+  // opens with a few silent samples too.
+  const size_t playedStart = played.find_first_not_of('\0');
+  const size_t trackStart = track.find_first_not_of('\0');
+  ASSERT_NE(playedStart, std::string::npos);
+  ASSERT_GE(playedStart, trackStart);
+  const size_t start = playedStart - trackStart;
+  ASSERT_GE(played.size(), start + expected.size());
+  EXPECT_EQ(FirstDifference(played.substr(start, expected.size()), expected), expected.size());
 }
 
 }  // namespace
