@@ -431,9 +431,13 @@ TEST_F(SlicedMusicOnDiskTest, TheDecodedTrackPlaysThroughAndLoopsAtItsLoopPoint)
   // What the device should play: the track, then from its loop point on.
   std::string expected = track;
   for (int pass = 0; pass < 3; ++pass) expected += track.substr(kLoopFrame * 4);
-  for (int wait = 0; wait < 500; ++wait) {
-    std::error_code ignored;
-    if (std::filesystem::file_size(output_, ignored) > expected.size() * 4) break;
+  // The voice starts with the next buffer; what was written by then is
+  // only silence. Everything the test compares is in the file well before
+  // the device closes (and writes silence for its last buffers).
+  std::error_code ignored;
+  const uintmax_t before = std::filesystem::file_size(output_, ignored);
+  for (int wait = 0; wait < 1000; ++wait) {
+    if (std::filesystem::file_size(output_, ignored) > before + expected.size() + 65536) break;
     SDL_Delay(10);
   }
   platform::EndPlatform();
