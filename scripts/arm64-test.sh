@@ -49,7 +49,7 @@ fi
 
 # --- The arm64 sysroot ----------------------------------------------------------
 target_packages=(libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev
-  libc6 libgcc-s1 libstdc++6)
+  libvorbis-dev libogg-dev libc6 libgcc-s1 libstdc++6)
 apt_dir=$cache/arm64-apt
 mkdir -p "$cache"
 # One run at a time makes or changes the sysroot.

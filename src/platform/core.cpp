@@ -586,10 +586,11 @@ void WindowToScreen(int x, int y, int* screenX, int* screenY) {
 
 }  // namespace internal
 
-int PresentFrame() {
+namespace {
+
+int ShowFrame() {
   internal::DrawTimer timer;
   internal::Core& c = core();
-  if (!c.running) return -1;
   if (c.backSurface != nullptr) {
     // The surface is the frame; make sure everything queued landed.
     SDL_RenderFlush(c.renderer);
@@ -629,6 +630,17 @@ int PresentFrame() {
   SDL_RenderPresent(shower);
   if (c.presenter == nullptr) SDL_SetRenderTarget(c.renderer, c.backTexture);
   return 0;
+}
+
+}  // namespace
+
+int PresentFrame() {
+  if (!core().running) return -1;
+  const int result = ShowFrame();
+  // Music being loaded decodes a slice once the frame is shown: the time
+  // goes where the frame's wait would be, not between drawing and showing.
+  internal::DecodeSoundSlices();
+  return result;
 }
 
 int NowMillis() {

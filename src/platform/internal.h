@@ -86,8 +86,11 @@ bool StartText();
 void StopText();
 void StartAudio();
 void StopAudio();
-// Takes over music tracks whose decoding has finished (once a frame).
+// Takes over music tracks whose worker has finished (once a frame).
 void PollSound();
+// Decodes a slice of the music tracks being decoded in slices, within the
+// frame's budget (once a frame, after the frame is shown).
+void DecodeSoundSlices();
 void StartInput();
 void StopInput();
 void HandleInputEvent(const SDL_Event& event);

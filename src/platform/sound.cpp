@@ -1,10 +1,13 @@
 // Sound effects and music over SDL_mixer.
 //
-// Every sound is decoded to the device's format when it loads; an Ogg track
-// decodes on a worker thread, since a track of a few minutes takes most of a
-// second and music is loaded in the middle of play (the boss music, as the
-// camera moves to the boss). A sound played once goes to an SDL_mixer
-// channel. A looping sound is mixed by our
+// Every sound is decoded to the device's format when it loads. An Ogg track
+// of a few minutes takes most of a second to decode and music is loaded in
+// the middle of play (the boss music, as the camera moves to the boss), so a
+// track is decoded while the game goes on, by our own decoder
+// (platform/music_slices.h): natively whole on a worker thread; in the
+// browser, which has no threads, a slice each frame when the frame is
+// presented. A sound played once goes to an SDL_mixer channel. A looping
+// sound is mixed by our
 // own hook instead, which walks the decoded samples and jumps from the last
 // one straight to the loop point: SDL_mixer's own looping can only restart
 // at the beginning, and seeking music lands wherever the decoder can.
@@ -19,11 +22,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 
 #include "platform/internal.h"
 #include "platform/loop_span.h"
+#include "platform/music_slices.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
 
@@ -56,13 +62,19 @@ constexpr int kSampleRate = 44100;
 constexpr int kMixChannels = 64;
 constexpr int kMaxLoopVoices = 16;
 
-// A track being decoded on its worker.
+// A track being decoded, on its worker or in slices.
 struct Decoding {
   std::string path;
+  int requestedPlay = 0;  // a PlaySound that came before the samples
+  std::unique_ptr<music::SlicedOgg> decoder;
+#ifndef __EMSCRIPTEN__
+  // On a worker, the decoder is the worker's until `done`; `cancel` stops
+  // it between two slices.
   std::thread worker;
   std::atomic<bool> done{false};
-  Mix_Chunk* chunk = nullptr;  // written by the worker before `done`
-  int requestedPlay = 0;       // a PlaySound that came before the samples
+  std::atomic<bool> cancel{false};
+  music::SlicedOgg::Progress result = music::SlicedOgg::Progress::kMore;
+#endif
 };
 
 struct Sound {
@@ -87,8 +99,10 @@ struct Voice {
 
 std::vector<Sound> g_sounds;
 bool g_audioOpen = false;
+bool g_audioWhenHeadless = false;
 int g_frequency = kSampleRate;
 Uint16 g_format = AUDIO_S16SYS;
+int g_channels = 2;
 int g_frameBytes = 4;
 
 std::mutex g_voiceLock;
@@ -180,19 +194,73 @@ void TakeChunk(Sound& sound, Mix_Chunk* chunk) {
   Mix_VolumeChunk(chunk, MixVolumeOf(sound));
 }
 
-// Takes over a decoded track once its worker is done (or, with `wait`,
-// after waiting for it), and starts a play that was asked for meanwhile.
-void FinishDecoding(int handle, Sound& sound, bool wait) {
-  Decoding* d = sound.decoding.get();
-  if (d == nullptr || (!wait && !d->done.load(std::memory_order_acquire))) return;
-  d->worker.join();
-  Mix_Chunk* chunk = d->chunk;
-  int requested = d->requestedPlay;
-  if (chunk == nullptr) WriteLog("cannot decode sound %s: %s\n", d->path.c_str(), Mix_GetError());
+// Takes over a decoded track (null: it failed, `why`) and starts a play that
+// was asked for meanwhile.
+void TakeDecodedTrack(int handle, Sound& sound, Mix_Chunk* chunk, const char* why) {
+  const int requested = sound.decoding->requestedPlay;
+  if (chunk == nullptr) WriteLog("cannot decode sound %s: %s\n", sound.decoding->path.c_str(), why);
   sound.decoding.reset();
   if (chunk == nullptr) return;
   TakeChunk(sound, chunk);
   if (requested != 0) StartPlaying(handle, sound, requested);
+}
+
+// A decoder's end: its samples become the track's chunk, or it failed.
+void FinishTrack(int handle, Sound& sound, music::SlicedOgg::Progress progress) {
+  music::SlicedOgg& decoder = *sound.decoding->decoder;
+  if (progress == music::SlicedOgg::Progress::kFailed) {
+    TakeDecodedTrack(handle, sound, nullptr, decoder.Error().c_str());
+    return;
+  }
+  uint32_t bytes = 0;
+  uint8_t* pcm = decoder.TakeSamples(&bytes);
+  Mix_Chunk* chunk = Mix_QuickLoad_RAW(pcm, bytes);
+  if (chunk == nullptr) {
+    SDL_free(pcm);
+    TakeDecodedTrack(handle, sound, nullptr, Mix_GetError());
+    return;
+  }
+  // The chunk owns the samples: Mix_FreeChunk frees them as it frees those
+  // of a chunk Mix_LoadWAV made.
+  chunk->allocated = 1;
+  TakeDecodedTrack(handle, sound, chunk, "");
+}
+
+#ifndef __EMSCRIPTEN__
+// The whole track on a worker. Not Mix_LoadWAV: it holds the mixer's lock
+// while it decodes, and every sound playing stops for as long.
+void DecodeOnWorker(Decoding* d) {
+  // Slices only so that a cancel is seen; the samples are the same.
+  constexpr music::SliceBudget kPiece{1 << 16, 0};
+  music::SlicedOgg::Progress progress = music::SlicedOgg::Progress::kMore;
+  while (progress == music::SlicedOgg::Progress::kMore &&
+         !d->cancel.load(std::memory_order_relaxed)) {
+    progress = d->decoder->Decode(kPiece, nullptr);
+  }
+  d->result = progress;
+  d->done.store(true, std::memory_order_release);
+}
+#endif
+
+// Takes over a track once its worker is done. With `drop` (the sound goes
+// away) the decoding is given up, its worker stopped.
+void FinishDecoding(int handle, Sound& sound, bool drop) {
+  Decoding* d = sound.decoding.get();
+  if (d == nullptr) return;
+#ifndef __EMSCRIPTEN__
+  if (d->worker.joinable()) {
+    if (drop) d->cancel.store(true, std::memory_order_relaxed);
+    if (!drop && !d->done.load(std::memory_order_acquire)) return;
+    d->worker.join();
+    if (!drop && d->result != music::SlicedOgg::Progress::kMore) {
+      FinishTrack(handle, sound, d->result);
+      return;
+    }
+  }
+#else
+  (void)handle;
+#endif
+  if (drop) sound.decoding.reset();
 }
 
 enum class FileKind { kNone, kWave, kOgg };
@@ -281,7 +349,7 @@ namespace internal {
 void StartAudio() {
   g_sounds.clear();
   g_audioOpen = false;
-  if (core().backend == Backend::Headless) {
+  if (core().backend == Backend::Headless && !g_audioWhenHeadless) {
     LogText("sound: off (headless)\n");
     return;
   }
@@ -296,9 +364,8 @@ void StartAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  int channels = 2;
-  Mix_QuerySpec(&g_frequency, &g_format, &channels);
-  g_frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(g_format) / 8) * channels;
+  Mix_QuerySpec(&g_frequency, &g_format, &g_channels);
+  g_frameBytes = static_cast<int>(SDL_AUDIO_BITSIZE(g_format) / 8) * g_channels;
   Mix_AllocateChannels(kMixChannels);
   {
     std::lock_guard<std::mutex> lock(g_voiceLock);
@@ -306,7 +373,7 @@ void StartAudio() {
   }
   Mix_HookMusic(MixLoopingVoices, nullptr);
   g_audioOpen = true;
-  WriteLog("sound: %s, %d Hz, %d channels\n", SDL_GetCurrentAudioDriver(), g_frequency, channels);
+  WriteLog("sound: %s, %d Hz, %d channels\n", SDL_GetCurrentAudioDriver(), g_frequency, g_channels);
 }
 
 void StopAudio() {
@@ -337,7 +404,46 @@ void PollSound() {
   }
 }
 
+void DecodeSoundSlices() {
+  if (!g_audioOpen) return;
+  music::SliceBudget left = music::CurrentSliceBudget();
+  for (size_t i = 0; i < g_sounds.size(); ++i) {
+    Sound& sound = g_sounds[i];
+    Decoding* d = sound.decoding.get();
+    if (d == nullptr) continue;
+#ifndef __EMSCRIPTEN__
+    if (d->worker.joinable()) continue;
+#endif
+    music::SliceBudget used;
+    const music::SlicedOgg::Progress progress = d->decoder->Decode(left, &used);
+    if (progress != music::SlicedOgg::Progress::kMore) {
+      FinishTrack(static_cast<int>(i) + 1, sound, progress);
+    }
+    // What is left for the next track; a limit reached ends the frame's
+    // decoding (0 would mean no limit).
+    if (left.frames > 0 && (left.frames -= used.frames) <= 0) return;
+    if (left.micros > 0 && (left.micros -= used.micros) <= 0) return;
+  }
+}
+
 }  // namespace internal
+
+namespace music {
+
+void OpenAudioWhenHeadless(bool open) { g_audioWhenHeadless = open; }
+
+std::string SoundSamples(int sound) {
+  Sound* s = FindSound(sound);
+  if (s == nullptr || s->chunk == nullptr) return std::string();
+  return std::string(reinterpret_cast<const char*>(s->chunk->abuf), s->chunk->alen);
+}
+
+bool SoundDecoding(int sound) {
+  Sound* s = FindSound(sound);
+  return s != nullptr && s->decoding != nullptr;
+}
+
+}  // namespace music
 
 bool AudioAvailable() { return g_audioOpen; }
 
@@ -378,10 +484,12 @@ int LoadSound(const char* path) {
     sound.decoding = std::make_unique<Decoding>();
     Decoding* d = sound.decoding.get();
     d->path = path;
-    d->worker = std::thread([d] {
-      d->chunk = Mix_LoadWAV(d->path.c_str());
-      d->done.store(true, std::memory_order_release);
-    });
+    d->decoder =
+        std::make_unique<music::SlicedOgg>(path, music::Format{g_frequency, g_format, g_channels});
+#ifndef __EMSCRIPTEN__
+    if (music::SelectedDecoder() == music::Decoder::kWorker)
+      d->worker = std::thread(DecodeOnWorker, d);
+#endif
   }
   size_t slot = 0;
   while (slot < g_sounds.size() && g_sounds[slot].used) ++slot;
