@@ -237,10 +237,14 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (renderer != nullptr) return renderer;
   }
-  int gl = NoGpuDevice() ? -1 : RenderDriverIndex("opengl");
-  if (gl >= 0) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, gl, SDL_RENDERER_TARGETTEXTURE);
-    if (renderer != nullptr) {
+  // Desktop OpenGL first, then OpenGL ES 2, which is all most ARM boards
+  // offer; either only when a GPU draws it.
+  if (!NoGpuDevice()) {
+    for (const char* name : {"opengl", "opengles2"}) {
+      int index = RenderDriverIndex(name);
+      if (index < 0) continue;
+      SDL_Renderer* renderer = SDL_CreateRenderer(window, index, SDL_RENDERER_TARGETTEXTURE);
+      if (renderer == nullptr) continue;
       if (!OpenGlIsSoftwareRasteriser(renderer)) return renderer;
       SDL_DestroyRenderer(renderer);
     }
