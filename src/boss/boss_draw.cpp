@@ -1,7 +1,7 @@
 // The boss on screen: its pictures per stage, the cell of each pose, the
 // blink of a hit boss and the status bar with its hit-point gauge.
 #include "boss/boss.h"
-#include "enemy/boss_attacks.h"
+#include "boss/boss_attacks.h"
 #include "enemy/bullet.h"
 #include "platform/platform.h"
 #include "state/scene.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "effects/effect.h"
-#include "enemy/boss_attacks.h"
 #include "player/player.h"
 #include "state/sound.h"
 

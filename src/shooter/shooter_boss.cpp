@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "effects/effect.h"
-#include "enemy/boss_attacks.h"
 #include "enemy/bullet.h"
 #include "math/trig.h"
 #include "platform/platform.h"

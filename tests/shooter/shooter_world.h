@@ -9,8 +9,8 @@
 #include <initializer_list>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "effects/effect.h"
-#include "enemy/boss_attacks.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
 #include "platform/platform.h"

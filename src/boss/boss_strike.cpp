@@ -2,7 +2,7 @@
 // player for a fixed number of frames. They stay where they were put, even
 // when the boss moves on.
 #include "boss/boss.h"
-#include "enemy/boss_attacks.h"
+#include "boss/boss_attacks.h"
 #include "enemy/bullet.h"
 #include "player/player.h"
 #include "state/sound.h"
