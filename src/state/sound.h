@@ -41,6 +41,47 @@ enum SoundSlot : int {
   kSoundEffectCount = 31,  // slot 31 is never loaded
 };
 
+// The file each effect slot loads and the volume it plays at: the sound
+// steps load them, the content checker checks the same list.
+struct SoundEffectFile {
+  const char* path;
+  int volume;
+};
+// Slot 6's path has always had its double slash; the file is found with it.
+inline constexpr SoundEffectFile kSoundEffectFiles[kSoundEffectCount] = {
+    {"dat/se/pelune/attack.wav", 8},
+    {"dat/se/pelune/hiken.wav", 16},
+    {"dat/se/pelune/geyser.wav", 128},
+    {"dat/se/pelune/jump.wav", 16},
+    {"dat/se/pelune/dash.wav", 2},
+    {"dat/se/pelune/damage.wav", 32},
+    {"dat/se//pelune/death.wav", 128},
+    {"dat/se/e_damage.wav", 32},
+    {"dat/se/enemy/death.wav", 32},
+    {"dat/se/vantre_shot.wav", 2},
+    {"dat/se/boss/death.wav", 48},
+    {"dat/se/button_kettei.wav", 32},
+    {"dat/se/button_sentaku.wav", 32},
+    {"dat/se/kyotu/dageki1.wav", 32},
+    {"dat/se/kyotu/dageki2.wav", 32},
+    {"dat/se/kyotu/fire_dam.wav", 32},
+    {"dat/se/enemy/shot.wav", 16},
+    {"dat/se/stg_pelune/shot.wav", 8},
+    {"dat/se/stg_pelune/tame_shot.wav", 16},
+    {"dat/se/stg_pelune/tame.wav", 8},
+    {"dat/se/pomi/jump.wav", 16},
+    {"dat/se/pomi/ninjin.wav", 16},
+    {"dat/se/pomi/kiduti.wav", 16},
+    {"dat/se/olvade/kusuri.wav", 32},
+    {"dat/se/olvade/tyuusha_hi.wav", 32},
+    {"dat/se/olvade/tyuusha_lo.wav", 32},
+    {"dat/se/sarune/fly.wav", 32},
+    {"dat/se/sarune/ninjin2.wav", 32},
+    {"dat/se/sarune/optic3.wav", 64},
+    {"dat/se/yumeli/tama_sho.wav", 32},
+    {"dat/se/yumeli/tama_dai.wav", 32},
+};
+
 // Set entry n to 1 to play effect slot n once after this frame's scene work.
 extern int SoundRequest[kSoundSlots];
 extern int BgmState;
