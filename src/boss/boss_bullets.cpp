@@ -8,12 +8,13 @@
 #include "enemy/bullet.h"
 #include "math/trig.h"
 #include "platform/platform.h"
-#include "player/player.h"
+#include "state/player.h"
 #include "state/sound.h"
 #include "state/stage.h"
 #include "world/collision.h"
 
 int BossOrbCells[kBossOrbCells] = {};
+int BossBulletImages[kBossBulletImages] = {};
 
 namespace {
 
@@ -137,7 +138,7 @@ void SyringeDodge() {
     } else if (f == 40) {
       b.angle = b.drawAngle = BossFacingAngle();
     }
-    if (f % 2 == 0) SpawnThrownImage(b.x, b.y);
+    if (f % 2 == 0) SpawnThrownImage(b.x, b.y, BossBulletImages[kBossShotImage]);
   }
 }
 
@@ -306,6 +307,8 @@ void ReplaceImage(int& handle, int with) {
 }
 
 }  // namespace
+
+void ClearBossBulletGroup() { BossBulletGroup = BulletGroup{}; }
 
 void StartBossBullets(int pattern) {
   if (G().state != 0) return;

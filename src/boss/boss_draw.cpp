@@ -2,8 +2,8 @@
 // blink of a hit boss and the status bar with its hit-point gauge.
 #include "boss/boss.h"
 #include "boss/boss_attacks.h"
-#include "enemy/bullet.h"
 #include "platform/platform.h"
+#include "state/bullets.h"
 #include "state/scene.h"
 #include "state/stage.h"
 

@@ -6,7 +6,7 @@
 #include "boss/boss.h"
 #include "boss/boss_attacks.h"
 #include "effects/effect.h"
-#include "player/player.h"
+#include "state/player.h"
 #include "state/sound.h"
 
 namespace {

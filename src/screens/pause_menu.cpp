@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <string>
 
+#include "boss/boss_attacks.h"
 #include "dialogue/dialogue.h"
-#include "enemy/bullet.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
 #include "screens/screens.h"

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "dialogue/dialogue.h"
 #include "effects/effect.h"
 #include "enemy/bullet.h"
