@@ -311,9 +311,9 @@ void ReplaceImage(int& handle, int with) {
 void ClearBossBulletGroup() { BossBulletGroup = BulletGroup{}; }
 
 void StartBossBullets(int pattern) {
-  if (G().state != 0) return;
+  if (G().state != kBossGroupIdle) return;
   ClearBossBulletGroup();
-  G().state = 1;
+  G().state = kBossGroupRunning;
   G().pattern = pattern;
   G().frame = 0;
 }
@@ -329,7 +329,7 @@ double BossFacingAngle() { return Boss.facingRight == 1 ? 0.0 : kPi; }
 
 void UpdateBossAttacks() {
   BulletGroup& g = G();
-  if (g.state > 0) {
+  if (g.state > kBossGroupIdle) {
     if (g.pattern >= 0 && g.pattern < kBossBulletPatterns) kVolleys[g.pattern]();
     MoveBossBullets();
     g.frame += 1;
@@ -339,7 +339,7 @@ void UpdateBossAttacks() {
 
 void MoveBossBullets() {
   BulletGroup& g = G();
-  if (Boss.state == kBossDefeated) g.state = 2;
+  if (Boss.state == kBossDefeated) g.state = kBossGroupDraining;
   for (Bullet& b : g.bullets) {
     if (b.alive <= 0) continue;
     b.x += trig::Cos(b.angle) * b.speed;
@@ -357,11 +357,11 @@ void MoveBossBullets() {
     case kBossFighting:
     case kBossStunned:
     case kBossRecovering:
-      g.state = 0;
+      g.state = kBossGroupIdle;
       Boss.pose = kBossIdle;
       break;
     case kBossNone:
-      g.state = 0;
+      g.state = kBossGroupIdle;
       break;
     default:
       // A defeated boss's group drains and stays so.
@@ -371,7 +371,7 @@ void MoveBossBullets() {
 
 void DrawBossBullets() {
   platform::SetDrawFilter(1);
-  if (G().state > 0) {
+  if (G().state > kBossGroupIdle) {
     for (const Bullet& b : G().bullets) {
       if (b.alive != 1) continue;
       if (b.blend == 1) platform::SetBlendMode(platform::kBlendAdd, b.opacity);

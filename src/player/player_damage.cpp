@@ -121,10 +121,10 @@ void RunPlayerDeath() {
   if (t > 240) {
     if (p.lives >= 0) {
       SceneNumber = SceneStageRestart;
-      BgmState = 2;
+      BgmState = kBgmBetweenStages;
     } else {
       SceneNumber = SceneGameOver;
-      BgmState = 0;
+      BgmState = kBgmNone;
     }
   }
 }

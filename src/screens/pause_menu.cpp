@@ -116,7 +116,7 @@ void PauseMenuPlay(int resumeScene) {
       break;
     case 1:
       ClearBossBulletGroup();
-      BgmState = 0;
+      BgmState = kBgmNone;
       StageIndex = 0;
       SceneNumber = SceneReset;
       break;

@@ -61,7 +61,7 @@ void Reset() {
     // Only the first game; the music goes on as after the title.
     StageIndex = DirectStartStage;
     DirectStartStage = -1;
-    BgmState = 2;
+    BgmState = kBgmBetweenStages;
     SceneNumber = StageIndex < kShootingStage ? SceneStageLoad : SceneShooterLoad;
   } else if (StageIndex < kShootingStage) {
     SceneNumber = SceneSplash;
@@ -123,7 +123,7 @@ void StageTalkLoad() {
 void StageTalk() {
   DrawStageScene();
   RunDialogue(SceneStageStart);
-  BgmState = 2;
+  BgmState = kBgmBetweenStages;
 }
 
 void BossTalk() {

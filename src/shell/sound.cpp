@@ -72,17 +72,17 @@ void StopBgm() { device->Stop(BgmHandle); }
 
 // Each state's check runs straight after the state it follows, so one call
 // can pass through several states (a stage reached with the music still at
-// state 2 loads and starts its music in the same frame).
+// kBgmBetweenStages loads and starts its music in the same frame).
 void UpdateBgm() {
-  if (BgmState == 0 && SceneNumber == SceneSplash) {
+  if (BgmState == kBgmNone && SceneNumber == SceneSplash) {
     ReplaceMusic("ttl", 0, TitleLoopPoint);
-    BgmState = 1;
+    BgmState = kBgmTitleLoaded;
   }
-  if (BgmState == 1 && SceneNumber == SceneTitle) {
+  if (BgmState == kBgmTitleLoaded && SceneNumber == SceneTitle) {
     PlayMusic();
-    BgmState = 2;
+    BgmState = kBgmBetweenStages;
   }
-  if (BgmState == 2) {
+  if (BgmState == kBgmBetweenStages) {
     if (SceneNumber == SceneOpeningTalk) device->Stop(BgmHandle);
     // The shooting stage's restart is listed like the side stages' one:
     // without it a ship death left the stage music playing past the boss,
@@ -90,24 +90,25 @@ void UpdateBgm() {
     if (SceneIsOneOf({SceneStageStart, SceneStageRestart, SceneStagePlay, SceneShooterInit,
                       SceneShooterRestart})) {
       ReplaceMusic("stg", StageIndex, StageLoopPoint);
-      BgmState = 3;
+      BgmState = kBgmStageLoaded;
     }
   }
-  if (BgmState == 3 && SceneIsOneOf({SceneStageTalk, SceneStagePlay, SceneShooterPlay})) {
+  if (BgmState == kBgmStageLoaded &&
+      SceneIsOneOf({SceneStageTalk, SceneStagePlay, SceneShooterPlay})) {
     PlayMusic();
-    BgmState = 4;
+    BgmState = kBgmStagePlaying;
   }
-  if (BgmState == 4 && SceneIsOneOf({SceneBossApproach, SceneShooterBossSetup})) {
+  if (BgmState == kBgmStagePlaying && SceneIsOneOf({SceneBossApproach, SceneShooterBossSetup})) {
     ReplaceMusic("boss", StageIndex, BossLoopPoint);
-    BgmState = 5;
+    BgmState = kBgmBossLoaded;
   }
-  if (BgmState == 5 && SceneIsOneOf({SceneBossFight, SceneShooterBossFight})) {
+  if (BgmState == kBgmBossLoaded && SceneIsOneOf({SceneBossFight, SceneShooterBossFight})) {
     PlayMusic();
-    BgmState = 8;
+    BgmState = kBgmBossPlaying;
   }
-  if (BgmState == 8 && SceneNumber == SceneNextStage) {
+  if (BgmState == kBgmBossPlaying && SceneNumber == SceneNextStage) {
     device->Stop(BgmHandle);
-    BgmState = 2;
+    BgmState = kBgmBetweenStages;
   }
 }
 

@@ -232,10 +232,10 @@ void RunShipDeath() {
   if (t <= kLifeLostAt) return;
   if (p.lives < 0) {
     SceneNumber = SceneGameOver;
-    BgmState = 0;
+    BgmState = kBgmNone;
     return;
   }
-  BgmState = 2;
+  BgmState = kBgmBetweenStages;
   if (SceneNumber == SceneShooterPlay) {
     SceneNumber = SceneShooterRestart;
     SceneFrame = SceneFrame < kShipCheckpoint ? 0 : kShipCheckpoint;

@@ -84,7 +84,18 @@ inline constexpr SoundEffectFile kSoundEffectFiles[kSoundEffectCount] = {
 
 // Set entry n to 1 to play effect slot n once after this frame's scene work.
 extern int SoundRequest[kSoundSlots];
-extern int BgmState;
+// The music's state machine (shell/sound.cpp): each state waits for the
+// scene that moves it on. The numbers are those of the state trace.
+enum MusicState : int {
+  kBgmNone = 0,           // the splash loads the title's music
+  kBgmTitleLoaded = 1,    // the title plays it
+  kBgmBetweenStages = 2,  // a stage's start loads the stage's music
+  kBgmStageLoaded = 3,    // the stage's talk or play plays it
+  kBgmStagePlaying = 4,   // the boss's approach loads the boss's music
+  kBgmBossLoaded = 5,     // the fight plays it
+  kBgmBossPlaying = 8,    // the next stage's scene stops it
+};
+extern int BgmState;  // a MusicState
 extern int BgmHandle;
 // The path last passed to the music loader, empty before the first load.
 extern std::string LastMusicPath;

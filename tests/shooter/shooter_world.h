@@ -46,7 +46,7 @@ inline void ResetShooterWorld() {
   StageIndex = 4;
   SceneFrame = 0;
   ScreenBrightness = 255;
-  BgmState = 0;
+  BgmState = kBgmNone;
   CameraX = CameraY = 123;
   // Picture handles of an earlier platform session mean nothing now.
   for (int* cells : {ShipFlyCells, ShipDownCells, ShipUpCells, ShooterBossGlideCells,
