@@ -39,11 +39,7 @@ class ShooterScenes : public game_test::GameTest {
     platform::InjectedInput input;
     for (int key : keys) input.keys[key] = 1;
     platform::InjectInput(input);
-    platform::ProcessMessages();
-    platform::ClearScreen();
-    ReadKeyboardCounts();
-    ReadPadCounts();
-    ASSERT_TRUE(RunFrameWork());
+    ASSERT_TRUE(AdvanceFrame());
   }
 
   // Z pressed on every other frame: a talk pages on, the ship fires fans.
