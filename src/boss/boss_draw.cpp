@@ -1,9 +1,9 @@
 // The boss on screen: its pictures per stage, the cell of each pose, the
 // blink of a hit boss and the status bar with its hit-point gauge.
 #include "boss/boss.h"
-#include "enemy/boss_attacks.h"
-#include "enemy/bullet.h"
+#include "boss/boss_attacks.h"
 #include "platform/platform.h"
+#include "state/bullets.h"
 #include "state/scene.h"
 #include "state/stage.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "effects/effect.h"
-#include "enemy/boss_attacks.h"
-#include "player/player.h"
+#include "state/player.h"
 #include "state/sound.h"
 
 namespace {

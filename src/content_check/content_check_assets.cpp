@@ -8,7 +8,7 @@
 #include "content_check/content_check_internal.h"
 #include "dialogue/dialogue.h"
 #include "platform/platform.h"
-#include "shell/sound.h"
+#include "state/sound.h"
 
 namespace {
 
@@ -246,6 +246,6 @@ void CheckAssetFiles(ContentReport& report) {
     CheckPicture({number.c_str(), 0, 0, 0}, report);
     CheckPicture({combo.c_str(), 0, 0, 0}, report);
   }
-  for (int slot = 0; slot < kSoundEffectCount; ++slot) CheckWave(SoundEffectPath(slot), report);
+  for (const SoundEffectFile& file : kSoundEffectFiles) CheckWave(file.path, report);
   for (const char* path : kMusic) CheckVorbis(path, report);
 }

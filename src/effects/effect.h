@@ -44,8 +44,8 @@ void SpawnGeyserEffect();
 // Embers about the attack of that kind, on every third attack frame.
 void SpawnAttackSparks(int attackKind);
 void SpawnBossBeamEffect();
-// An afterimage of the stage's boss bullet.
-void SpawnThrownImage(double x, double y);
+// An afterimage of a thrown bullet, in the bullet's picture.
+void SpawnThrownImage(double x, double y, int image);
 // The particles and glow of the ship's charge shot.
 void SpawnChargeEffects();
 void SpawnPotionEffect();

@@ -1,14 +1,13 @@
 // Every way an effect comes into the pool.
 #include <cmath>
 
-#include "boss/boss.h"
 #include "effects/effect.h"
-#include "enemy/bullet.h"
-#include "enemy/enemy.h"
 #include "math/trig.h"
 #include "platform/platform.h"
-#include "player/player.h"
-#include "player/player_attack.h"
+#include "state/boss.h"
+#include "state/bullets.h"
+#include "state/enemies.h"
+#include "state/player.h"
 #include "state/sound.h"
 #include "world/collision.h"
 
@@ -140,8 +139,8 @@ void SpawnBossBeamEffect() {
   }
 }
 
-void SpawnThrownImage(double x, double y) {
-  Effect* e = NewEffect(kEffectThrownImage, BossBulletImages[0], x, y, 1.0, 255);
+void SpawnThrownImage(double x, double y, int image) {
+  Effect* e = NewEffect(kEffectThrownImage, image, x, y, 1.0, 255);
   if (e != nullptr) e->mirror = Boss.facingRight;
 }
 

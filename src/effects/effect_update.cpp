@@ -5,8 +5,8 @@
 #include "effects/effect.h"
 #include "math/trig.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "state/buttons.h"
+#include "state/player.h"
 #include "state/stage.h"
 #include "world/collision.h"
 

@@ -1,5 +1,4 @@
-// The enemies' emitter groups and the boss's group: firing, motion and
-// drawing.
+// The enemies' emitter groups: firing, motion and drawing.
 #pragma once
 
 #include "state/bullets.h"
@@ -7,17 +6,11 @@
 // Enemy bullet pictures by a bullet's `image`; only index 0 has one.
 constexpr int kEnemyBulletImages = 1;
 extern int EnemyBulletImages[kEnemyBulletImages];
-// The stage's boss-bullet pictures: 0 the single shot, 1 the first of the
-// five-cell ball; filled with the stage's asset set.
-constexpr int kBossBulletImages = 2;
-extern int BossBulletImages[kBossBulletImages];
 
 void ClearBulletGroupPool();
-void ClearBossBulletGroup();
 // Takes every enemy bullet off the screen; the groups stay as they are, so a
 // firing group fires on and the pool's budget of groups is not given back.
 void RemoveEnemyBullets();
-void ClearBossStrike();
 // Starts a group for the enemy in that slot with its bulletPattern; with
 // every group taken since the last clearing, nothing happens.
 void StartBulletGroup(int enemy);
@@ -31,7 +24,4 @@ void UpdateBulletGroups();
 // Orphans the group when its owner is gone, then moves and culls its
 // bullets.
 void MoveGroupBullets(int group);
-// The boss's bullets and strike, once per frame of a boss scene.
-void UpdateBossAttacks();
 void DrawEnemyBullets();
-void DrawBossBullets();

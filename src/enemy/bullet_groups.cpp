@@ -7,13 +7,12 @@
 #include "enemy/enemy.h"
 #include "math/trig.h"
 #include "platform/platform.h"
-#include "player/player.h"
+#include "state/player.h"
 #include "state/sound.h"
 #include "state/stage.h"
 #include "world/collision.h"
 
 int EnemyBulletImages[kEnemyBulletImages] = {};
-int BossBulletImages[kBossBulletImages] = {};
 
 namespace {
 
@@ -151,16 +150,12 @@ void ClearBulletGroupPool() {
   }
 }
 
-void ClearBossBulletGroup() { BossBulletGroup = BulletGroup{}; }
-
 void RemoveEnemyBullets() {
   for (BulletGroup& g : BulletGroupPool) {
     for (int i = 0; i < GroupReach(g); ++i) g.bullets[i].alive = 0;
     g.reach = 0;
   }
 }
-
-void ClearBossStrike() { BossStrike = BossStrikeRecord{}; }
 
 void StartBulletGroup(int enemy) {
   if (enemy < 0 || enemy >= kEnemySlots) return;

@@ -9,7 +9,7 @@
 #include "enemy/enemy.h"
 #include "math/trig.h"
 #include "platform/platform.h"
-#include "player/player.h"
+#include "state/player.h"
 
 namespace {
 

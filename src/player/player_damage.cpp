@@ -1,10 +1,10 @@
 #include <cmath>
 
-#include "boss/boss.h"
 #include "effects/effect.h"
-#include "enemy/bullet.h"
-#include "enemy/enemy.h"
 #include "player/player.h"
+#include "state/boss.h"
+#include "state/bullets.h"
+#include "state/enemies.h"
 #include "state/scene.h"
 #include "state/sound.h"
 #include "state/stage.h"
@@ -121,10 +121,10 @@ void RunPlayerDeath() {
   if (t > 240) {
     if (p.lives >= 0) {
       SceneNumber = SceneStageRestart;
-      BgmState = 2;
+      BgmState = kBgmBetweenStages;
     } else {
       SceneNumber = SceneGameOver;
-      BgmState = 0;
+      BgmState = kBgmNone;
     }
   }
 }

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <string>
 
+#include "boss/boss_attacks.h"
 #include "dialogue/dialogue.h"
-#include "enemy/bullet.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
 #include "screens/screens.h"
@@ -116,7 +116,7 @@ void PauseMenuPlay(int resumeScene) {
       break;
     case 1:
       ClearBossBulletGroup();
-      BgmState = 0;
+      BgmState = kBgmNone;
       StageIndex = 0;
       SceneNumber = SceneReset;
       break;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "dialogue/dialogue.h"
 #include "effects/effect.h"
 #include "enemy/bullet.h"
@@ -60,7 +61,7 @@ void Reset() {
     // Only the first game; the music goes on as after the title.
     StageIndex = DirectStartStage;
     DirectStartStage = -1;
-    BgmState = 2;
+    BgmState = kBgmBetweenStages;
     SceneNumber = StageIndex < kShootingStage ? SceneStageLoad : SceneShooterLoad;
   } else if (StageIndex < kShootingStage) {
     SceneNumber = SceneSplash;
@@ -122,7 +123,7 @@ void StageTalkLoad() {
 void StageTalk() {
   DrawStageScene();
   RunDialogue(SceneStageStart);
-  BgmState = 2;
+  BgmState = kBgmBetweenStages;
 }
 
 void BossTalk() {

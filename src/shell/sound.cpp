@@ -27,46 +27,6 @@ class PlatformSound final : public SoundDevice {
 PlatformSound platformSound;
 SoundDevice* device = &platformSound;
 
-struct EffectFile {
-  const char* path;
-  int volume;
-};
-
-// Slot 6's path has always had its double slash; the file is found with it.
-constexpr EffectFile kEffectFiles[kSoundEffectCount] = {
-    {"dat/se/pelune/attack.wav", 8},
-    {"dat/se/pelune/hiken.wav", 16},
-    {"dat/se/pelune/geyser.wav", 128},
-    {"dat/se/pelune/jump.wav", 16},
-    {"dat/se/pelune/dash.wav", 2},
-    {"dat/se/pelune/damage.wav", 32},
-    {"dat/se//pelune/death.wav", 128},
-    {"dat/se/e_damage.wav", 32},
-    {"dat/se/enemy/death.wav", 32},
-    {"dat/se/vantre_shot.wav", 2},
-    {"dat/se/boss/death.wav", 48},
-    {"dat/se/button_kettei.wav", 32},
-    {"dat/se/button_sentaku.wav", 32},
-    {"dat/se/kyotu/dageki1.wav", 32},
-    {"dat/se/kyotu/dageki2.wav", 32},
-    {"dat/se/kyotu/fire_dam.wav", 32},
-    {"dat/se/enemy/shot.wav", 16},
-    {"dat/se/stg_pelune/shot.wav", 8},
-    {"dat/se/stg_pelune/tame_shot.wav", 16},
-    {"dat/se/stg_pelune/tame.wav", 8},
-    {"dat/se/pomi/jump.wav", 16},
-    {"dat/se/pomi/ninjin.wav", 16},
-    {"dat/se/pomi/kiduti.wav", 16},
-    {"dat/se/olvade/kusuri.wav", 32},
-    {"dat/se/olvade/tyuusha_hi.wav", 32},
-    {"dat/se/olvade/tyuusha_lo.wav", 32},
-    {"dat/se/sarune/fly.wav", 32},
-    {"dat/se/sarune/ninjin2.wav", 32},
-    {"dat/se/sarune/optic3.wav", 64},
-    {"dat/se/yumeli/tama_sho.wav", 32},
-    {"dat/se/yumeli/tama_dai.wav", 32},
-};
-
 constexpr int kMusicVolume = 127;
 
 void ReplaceMusic(const char* name, int n, int loopPoint) {
@@ -94,9 +54,9 @@ void UseSoundDevice(SoundDevice* replacement) {
 
 void LoadSoundEffects() {
   for (int slot = 0; slot < kSoundEffectCount; ++slot)
-    SoundEffects[slot] = device->Load(kEffectFiles[slot].path);
+    SoundEffects[slot] = device->Load(kSoundEffectFiles[slot].path);
   for (int slot = 0; slot < kSoundEffectCount; ++slot)
-    device->SetVolume(kEffectFiles[slot].volume, SoundEffects[slot]);
+    device->SetVolume(kSoundEffectFiles[slot].volume, SoundEffects[slot]);
 }
 
 void LoadBgm(const char* name, int n) {
@@ -112,17 +72,17 @@ void StopBgm() { device->Stop(BgmHandle); }
 
 // Each state's check runs straight after the state it follows, so one call
 // can pass through several states (a stage reached with the music still at
-// state 2 loads and starts its music in the same frame).
+// kBgmBetweenStages loads and starts its music in the same frame).
 void UpdateBgm() {
-  if (BgmState == 0 && SceneNumber == SceneSplash) {
+  if (BgmState == kBgmNone && SceneNumber == SceneSplash) {
     ReplaceMusic("ttl", 0, TitleLoopPoint);
-    BgmState = 1;
+    BgmState = kBgmTitleLoaded;
   }
-  if (BgmState == 1 && SceneNumber == SceneTitle) {
+  if (BgmState == kBgmTitleLoaded && SceneNumber == SceneTitle) {
     PlayMusic();
-    BgmState = 2;
+    BgmState = kBgmBetweenStages;
   }
-  if (BgmState == 2) {
+  if (BgmState == kBgmBetweenStages) {
     if (SceneNumber == SceneOpeningTalk) device->Stop(BgmHandle);
     // The shooting stage's restart is listed like the side stages' one:
     // without it a ship death left the stage music playing past the boss,
@@ -130,24 +90,25 @@ void UpdateBgm() {
     if (SceneIsOneOf({SceneStageStart, SceneStageRestart, SceneStagePlay, SceneShooterInit,
                       SceneShooterRestart})) {
       ReplaceMusic("stg", StageIndex, StageLoopPoint);
-      BgmState = 3;
+      BgmState = kBgmStageLoaded;
     }
   }
-  if (BgmState == 3 && SceneIsOneOf({SceneStageTalk, SceneStagePlay, SceneShooterPlay})) {
+  if (BgmState == kBgmStageLoaded &&
+      SceneIsOneOf({SceneStageTalk, SceneStagePlay, SceneShooterPlay})) {
     PlayMusic();
-    BgmState = 4;
+    BgmState = kBgmStagePlaying;
   }
-  if (BgmState == 4 && SceneIsOneOf({SceneBossApproach, SceneShooterBossSetup})) {
+  if (BgmState == kBgmStagePlaying && SceneIsOneOf({SceneBossApproach, SceneShooterBossSetup})) {
     ReplaceMusic("boss", StageIndex, BossLoopPoint);
-    BgmState = 5;
+    BgmState = kBgmBossLoaded;
   }
-  if (BgmState == 5 && SceneIsOneOf({SceneBossFight, SceneShooterBossFight})) {
+  if (BgmState == kBgmBossLoaded && SceneIsOneOf({SceneBossFight, SceneShooterBossFight})) {
     PlayMusic();
-    BgmState = 8;
+    BgmState = kBgmBossPlaying;
   }
-  if (BgmState == 8 && SceneNumber == SceneNextStage) {
+  if (BgmState == kBgmBossPlaying && SceneNumber == SceneNextStage) {
     device->Stop(BgmHandle);
-    BgmState = 2;
+    BgmState = kBgmBetweenStages;
   }
 }
 
@@ -163,8 +124,4 @@ void PlayRequestedSounds() {
     }
     device->Play(sound, platform::kPlayOnce);
   }
-}
-
-const char* SoundEffectPath(int slot) {
-  return slot >= 0 && slot < kSoundEffectCount ? kEffectFiles[slot].path : nullptr;
 }

@@ -9,8 +9,6 @@ extern int SoundEffects[kSoundSlots];
 void ClearSoundRequests();
 // All 31 effects, once at start-up, then their volumes.
 void LoadSoundEffects();
-// The file of sound-effect slot 0..kSoundEffectCount-1 (null otherwise).
-const char* SoundEffectPath(int slot);
 // "dat/bgm/<name>_<n>.ogg" into BgmHandle at volume 127.
 void LoadBgm(const char* name, int n);
 void StopBgm();

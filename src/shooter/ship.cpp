@@ -4,16 +4,15 @@
 
 #include <cmath>
 
-#include "boss/boss.h"
 #include "effects/effect.h"
-#include "enemy/bullet.h"
-#include "enemy/enemy.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "player/player_draw.h"
-#include "shooter/ship.h"
 #include "shooter/stage_images.h"
+#include "state/boss.h"
+#include "state/bullets.h"
 #include "state/buttons.h"
+#include "state/enemies.h"
+#include "state/player.h"
 #include "state/scene.h"
 #include "state/shots.h"
 #include "state/sound.h"
@@ -233,10 +232,10 @@ void RunShipDeath() {
   if (t <= kLifeLostAt) return;
   if (p.lives < 0) {
     SceneNumber = SceneGameOver;
-    BgmState = 0;
+    BgmState = kBgmNone;
     return;
   }
-  BgmState = 2;
+  BgmState = kBgmBetweenStages;
   if (SceneNumber == SceneShooterPlay) {
     SceneNumber = SceneShooterRestart;
     SceneFrame = SceneFrame < kShipCheckpoint ? 0 : kShipCheckpoint;

@@ -5,9 +5,9 @@
 #include "effects/effect.h"
 #include "math/trig.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "shooter/ship.h"
 #include "state/buttons.h"
+#include "state/player.h"
 #include "state/shots.h"
 #include "state/sound.h"
 

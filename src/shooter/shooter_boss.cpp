@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "effects/effect.h"
-#include "enemy/boss_attacks.h"
-#include "enemy/bullet.h"
 #include "math/trig.h"
 #include "platform/platform.h"
 #include "player/attack_hit_rules.h"
-#include "player/player.h"
 #include "shooter/shooter_enemies.h"
 #include "shooter/stage_images.h"
+#include "state/bullets.h"
+#include "state/player.h"
 #include "state/scene.h"
 #include "state/shots.h"
 #include "state/sound.h"

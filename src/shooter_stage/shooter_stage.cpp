@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "effects/effect.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "effects/effect.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"

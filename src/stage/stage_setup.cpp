@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
 #include "platform/platform.h"

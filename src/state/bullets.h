@@ -52,7 +52,12 @@ inline int GroupReach(const BulletGroup& g) {
   return g.reach < 0 ? 0 : (g.reach > kBulletsPerGroup ? kBulletsPerGroup : g.reach);
 }
 
-// The boss's one group: state 0 idle, 1 running, 2 draining.
+// The boss's one group; its `state` is a BossGroupState.
+enum BossGroupState : int {
+  kBossGroupIdle = 0,      // a volley may start
+  kBossGroupRunning = 1,   // the volley fires and its bullets fly
+  kBossGroupDraining = 2,  // the boss is defeated: the bullets fly out
+};
 extern BulletGroup BossBulletGroup;
 
 struct BossStrikeRecord {

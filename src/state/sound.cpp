@@ -1,7 +1,7 @@
 #include "state/sound.h"
 
 int SoundRequest[kSoundSlots] = {};
-int BgmState = 0;
+int BgmState = kBgmNone;
 int BgmHandle = 0;
 std::string LastMusicPath;
 

@@ -73,7 +73,7 @@ class BossPatterns : public ::testing::Test {
              Boss.facingRight,
              Boss.pose,
              Boss.floating,
-             BossBulletGroup.state == 1 ? BossBulletGroup.pattern : -1,
+             BossBulletGroup.state == kBossGroupRunning ? BossBulletGroup.pattern : -1,
              StrikeOf(BossStrike),
              {}};
       for (int i = 0; i < kSoundSlots; ++i) {
@@ -408,7 +408,7 @@ TEST_F(BossPatterns, APatternOutsideTheTableOnlyFalls) {
   EXPECT_EQ(Boss.x, 20400);
   EXPECT_EQ(Boss.y, 917);
   EXPECT_EQ(Boss.pose, kBossIdle);
-  EXPECT_EQ(BossBulletGroup.state, 0);
+  EXPECT_EQ(BossBulletGroup.state, kBossGroupIdle);
 }
 
 }  // namespace

@@ -40,11 +40,7 @@ class BossScenes : public game_test::GameTest {
     platform::InjectedInput input;
     for (int key : keys) input.keys[key] = 1;
     platform::InjectInput(input);
-    platform::ProcessMessages();
-    platform::ClearScreen();
-    ReadKeyboardCounts();
-    ReadPadCounts();
-    ASSERT_TRUE(RunFrameWork());
+    ASSERT_TRUE(AdvanceFrame());
   }
 
   enum Keys { kNoKeys, kHoldRight, kTapZ };

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "effects/effect.h"
-#include "enemy/boss_attacks.h"
 #include "enemy/bullet.h"
 #include "player/attack_hit_rules.h"
 #include "player/player_attack.h"

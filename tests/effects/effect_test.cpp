@@ -79,14 +79,13 @@ struct SpawnCase {
 
 void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.name; }
 
-// Stand-in handles: effect image i is 200 + i, sparkle cell i is 300 + i,
-// the boss's bullet picture 400.
+// Stand-in handles: effect image i is 200 + i, sparkle cell i is 300 + i;
+// the thrown image is handed picture 400.
 class SpawnFields : public CombatTest, public ::testing::WithParamInterface<SpawnCase> {
  protected:
   void SetUp() override {
     CombatTest::SetUp();
     for (int i = 0; i < kEffectImages; ++i) EffectImages[i] = 200 + i;
-    BossBulletImages[0] = 400;
     PlaceEnemy(6, 9, 700, 300);
     Player.x = 100;
     Player.y = 200;
@@ -94,7 +93,6 @@ class SpawnFields : public CombatTest, public ::testing::WithParamInterface<Spaw
     Boss.y = 500;
     Boss.facingRight = 1;
   }
-  void TearDown() override { BossBulletImages[0] = 0; }
 };
 
 TEST_P(SpawnFields, WriteWholeRecords) {
@@ -158,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {kEffectBossBeamSpinner, 207, 1000, 480, 0.5, 255, 0, 0}},
                                 false},
                       SpawnCase{"ThrownImage",
-                                [] { SpawnThrownImage(30, 40); },
+                                [] { SpawnThrownImage(30, 40, 400); },
                                 {{kEffectThrownImage, 400, 30, 40, 1.0, 255, 0, 1}},
                                 false}),
     [](const auto& info) { return info.param.name; });

@@ -275,7 +275,7 @@ class FallOut : public stage_test::WorldTest {
 TEST_F(FallOut, RestartsTheSameSectionUntilTheLivesRunOut) {
   ASSERT_GT(FramesUntilTheSceneChanges(), 241);
   EXPECT_EQ(SceneNumber, SceneStageRestart);
-  EXPECT_EQ(BgmState, 2);
+  EXPECT_EQ(BgmState, kBgmBetweenStages);
   EXPECT_EQ(Player.lives, 0);
   EXPECT_EQ(Player.state, kPlayerDead);
   EXPECT_LT(ScreenBrightness, 0);  // faded out
@@ -292,7 +292,7 @@ TEST_F(FallOut, RestartsTheSameSectionUntilTheLivesRunOut) {
 
   ASSERT_GT(FramesUntilTheSceneChanges(), 241);
   EXPECT_EQ(SceneNumber, SceneGameOver);
-  EXPECT_EQ(BgmState, 0);
+  EXPECT_EQ(BgmState, kBgmNone);
   EXPECT_EQ(Player.lives, -1);
 }
 

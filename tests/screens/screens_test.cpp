@@ -245,30 +245,42 @@ struct MenuCase {
 
 TEST_F(ScreensTest, PauseMenuChoices) {
   const MenuCase cases[] = {
-      {"resume", ScenePauseStage, {}, SceneStagePlay, 2, 4, 500},
-      {"resume a boss fight", ScenePauseBoss, {}, SceneBossFight, 2, 4, 500},
-      {"title from play", ScenePauseShooter, {ButtonDown}, SceneReset, 0, 0, 500, true},
-      {"quit from play", ScenePauseStage, {ButtonDown, ButtonDown}, SceneQuit, 2, 4, 0},
+      {"resume", ScenePauseStage, {}, SceneStagePlay, 2, kBgmStagePlaying, 500},
+      {"resume a boss fight", ScenePauseBoss, {}, SceneBossFight, 2, kBgmStagePlaying, 500},
+      {"title from play", ScenePauseShooter, {ButtonDown}, SceneReset, 0, kBgmNone, 500, true},
+      {"quit from play",
+       ScenePauseStage,
+       {ButtonDown, ButtonDown},
+       SceneQuit,
+       2,
+       kBgmStagePlaying,
+       0},
       {"down wraps to the first item",
        ScenePauseStage,
        {ButtonDown, ButtonDown, ButtonDown},
        SceneStagePlay,
        2,
-       4,
+       kBgmStagePlaying,
        500},
-      {"up wraps to the last item", ScenePauseBoss, {ButtonUp}, SceneQuit, 2, 4, 0},
+      {"up wraps to the last item", ScenePauseBoss, {ButtonUp}, SceneQuit, 2, kBgmStagePlaying, 0},
       // The talk's menu leaves the music state alone.
-      {"title from a talk", ScenePauseTalk, {}, SceneReset, 0, 4, 500},
-      {"quit from a talk", ScenePauseTalk, {ButtonDown}, SceneQuit, 2, 4, 0},
-      {"talk menu wraps", ScenePauseTalk, {ButtonUp, ButtonUp}, SceneReset, 0, 4, 500},
+      {"title from a talk", ScenePauseTalk, {}, SceneReset, 0, kBgmStagePlaying, 500},
+      {"quit from a talk", ScenePauseTalk, {ButtonDown}, SceneQuit, 2, kBgmStagePlaying, 0},
+      {"talk menu wraps",
+       ScenePauseTalk,
+       {ButtonUp, ButtonUp},
+       SceneReset,
+       0,
+       kBgmStagePlaying,
+       500},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
     SceneNumber = c.pauseScene;
     StageIndex = 2;
-    BgmState = 4;
+    BgmState = kBgmStagePlaying;
     SceneFrame = 500;
-    BossBulletGroup.state = 1;
+    BossBulletGroup.state = kBossGroupRunning;
     for (Button move : c.moves) {
       Buttons({move});
       CheckPause();
@@ -282,7 +294,7 @@ TEST_F(ScreensTest, PauseMenuChoices) {
     EXPECT_EQ(StageIndex, c.stage);
     EXPECT_EQ(BgmState, c.bgmState);
     EXPECT_EQ(SceneFrame, c.sceneFrame);
-    EXPECT_EQ(BossBulletGroup.state, c.clearsBossBullets ? 0 : 1);
+    EXPECT_EQ(BossBulletGroup.state, c.clearsBossBullets ? kBossGroupIdle : kBossGroupRunning);
     EXPECT_EQ(PausePlayCursor, 0);
     EXPECT_EQ(PauseTalkCursor, 0);
   }
@@ -293,14 +305,14 @@ TEST_F(ScreensTest, PauseMenuChoices) {
 TEST_F(ScreensTest, PauseAndConfirmInOneFrame) {
   SceneNumber = ScenePauseStage;
   StageIndex = 2;
-  BgmState = 4;
+  BgmState = kBgmStagePlaying;
   Buttons({ButtonDown});
   CheckPause();
   Buttons({ButtonAttack, ButtonPause});
   CheckPause();
   EXPECT_EQ(SceneNumber, SceneStagePlay);
   EXPECT_EQ(StageIndex, 0);
-  EXPECT_EQ(BgmState, 0);
+  EXPECT_EQ(BgmState, kBgmNone);
 
   SceneNumber = ScenePauseTalk;
   SceneFrame = 40;

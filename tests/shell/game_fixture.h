@@ -64,7 +64,7 @@ inline void ResetGameGlobals() {
   SceneFrame = 0;
   ScreenBrightness = 255;
   DirectStartStage = -1;
-  BgmState = 0;
+  BgmState = kBgmNone;
   BgmHandle = 0;
   LastMusicPath.clear();
   ClearSoundRequests();

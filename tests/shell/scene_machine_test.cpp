@@ -93,12 +93,12 @@ TEST_F(SceneMachineTest, DirectStartSkipsTheTitleOnce) {
     SCOPED_TRACE(testing::Message() << "stage " << c.stage);
     DirectStartStage = c.stage;
     StageIndex = 0;
-    BgmState = 0;
+    BgmState = kBgmNone;
     SceneNumber = SceneReset;
     RunSceneWork();
     EXPECT_EQ(SceneNumber, c.next);
     EXPECT_EQ(StageIndex, c.stage);
-    EXPECT_EQ(BgmState, 2);
+    EXPECT_EQ(BgmState, kBgmBetweenStages);
     StageIndex = 0;
     SceneNumber = SceneReset;
     RunSceneWork();
@@ -149,11 +149,11 @@ TEST_F(SceneMachineTest, DialogueScenesEndInTheirNextScene) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     SceneNumber = c.scene;
-    BgmState = 4;
+    BgmState = kBgmStagePlaying;
     RunSceneWork();
     EXPECT_EQ(SceneNumber, c.next);
     // Only the talk before a stage holds the music back.
-    EXPECT_EQ(BgmState, c.scene == SceneStageTalk ? 2 : 4);
+    EXPECT_EQ(BgmState, c.scene == SceneStageTalk ? kBgmBetweenStages : kBgmStagePlaying);
   }
 }
 

@@ -204,7 +204,7 @@ TEST_F(Ship, HazardsHurtAsTheyShould) {
        0, false},
       {"boss bullet",
        [] {
-         BossBulletGroup.state = 1;
+         BossBulletGroup.state = kBossGroupRunning;
          BossBulletGroup.bullets[200].alive = 1;
          BossBulletGroup.bullets[200].box = kOnShip;
          BossBulletGroup.bullets[200].damage = 1;
@@ -322,22 +322,22 @@ TEST_F(Ship, DeathRestartsAtItsCheckpointOrEndsTheGame) {
     int nextScene, nextFrame, bgm;
   };
   const Case cases[] = {
-      {SceneShooterPlay, 0, 1, SceneShooterRestart, 0, 2},
-      {SceneShooterPlay, 5999, 1, SceneShooterRestart, 0, 2},
-      {SceneShooterPlay, 6000, 1, SceneShooterRestart, 6000, 2},
-      {SceneShooterPlay, 11999, 1, SceneShooterRestart, 6000, 2},
-      {SceneShooterBossFight, 12000, 1, SceneShooterRestart, 12000, 2},
-      {SceneShooterBossFight, 13500, 1, SceneShooterRestart, 12000, 2},
+      {SceneShooterPlay, 0, 1, SceneShooterRestart, 0, kBgmBetweenStages},
+      {SceneShooterPlay, 5999, 1, SceneShooterRestart, 0, kBgmBetweenStages},
+      {SceneShooterPlay, 6000, 1, SceneShooterRestart, 6000, kBgmBetweenStages},
+      {SceneShooterPlay, 11999, 1, SceneShooterRestart, 6000, kBgmBetweenStages},
+      {SceneShooterBossFight, 12000, 1, SceneShooterRestart, 12000, kBgmBetweenStages},
+      {SceneShooterBossFight, 13500, 1, SceneShooterRestart, 12000, kBgmBetweenStages},
       // The last life lost: the clock is left alone.
-      {SceneShooterPlay, 7000, 0, SceneGameOver, 7000, 0},
-      {SceneShooterBossFight, 12500, 0, SceneGameOver, 12500, 0},
+      {SceneShooterPlay, 7000, 0, SceneGameOver, 7000, kBgmNone},
+      {SceneShooterBossFight, 12500, 0, SceneGameOver, 12500, kBgmNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "scene " << c.scene << " at " << c.sceneFrame);
     ResetShip();
     Player.lives = c.lives;
     SceneNumber = c.scene;
-    BgmState = 5;
+    BgmState = kBgmBossLoaded;
     Player.life = -1;
     while (Player.stateTimer < 240) {
       SceneFrame = c.sceneFrame;

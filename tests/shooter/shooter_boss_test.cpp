@@ -50,7 +50,7 @@ class ShooterBoss : public shooter_test::ShooterTest {
 
 TEST_F(ShooterBoss, SetsUpAtTheRightEdge) {
   Boss.hitTimer = 9;
-  BossBulletGroup.state = 2;
+  BossBulletGroup.state = kBossGroupDraining;
   BossBulletGroup.bullets[4].alive = 1;
   SetUpShooterBoss();
   const BossRecord& b = Boss;
@@ -66,7 +66,7 @@ TEST_F(ShooterBoss, SetsUpAtTheRightEdge) {
   EXPECT_EQ(b.top, 191);
   EXPECT_EQ(b.right, 709);
   EXPECT_EQ(b.bottom, 289);
-  EXPECT_EQ(BossBulletGroup.state, 0);
+  EXPECT_EQ(BossBulletGroup.state, kBossGroupIdle);
   EXPECT_EQ(BossBulletGroup.bullets[4].alive, 0);
 }
 
@@ -103,10 +103,10 @@ TEST_F(ShooterBoss, PatternAWaitsFiresDashesAndDrifts) {
   Run(50, true);
   EXPECT_EQ(Boss.vx, vx);
   EXPECT_EQ(Boss.vy, vy);
-  EXPECT_EQ(BossBulletGroup.state, 0);
+  EXPECT_EQ(BossBulletGroup.state, kBossGroupIdle);
   // t = 0: the markers, standing still.
   Run(1, true);
-  EXPECT_EQ(BossBulletGroup.state, 1);
+  EXPECT_EQ(BossBulletGroup.state, kBossGroupRunning);
   EXPECT_EQ(BossBulletGroup.pattern, kShooterBossMarkers);
   EXPECT_EQ(Speed(), 0);
   EXPECT_EQ(Boss.pose, kShooterBossGlide);
@@ -150,9 +150,9 @@ TEST_F(ShooterBoss, PatternCDashesStopsAndBurstsTwice) {
   Run(1, true);  // t = 100
   EXPECT_EQ(Speed(), 0);
   Run(29, true);
-  EXPECT_EQ(BossBulletGroup.state, 0);
+  EXPECT_EQ(BossBulletGroup.state, kBossGroupIdle);
   Run(1, true);  // t = 130
-  EXPECT_EQ(BossBulletGroup.state, 1);
+  EXPECT_EQ(BossBulletGroup.state, kBossGroupRunning);
   EXPECT_EQ(BossBulletGroup.pattern, kShooterBossStarBurst);
   Boss.frame = 1080 + 230;
   Run(1, true);

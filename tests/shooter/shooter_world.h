@@ -9,8 +9,8 @@
 #include <initializer_list>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "effects/effect.h"
-#include "enemy/boss_attacks.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
 #include "platform/platform.h"
@@ -46,7 +46,7 @@ inline void ResetShooterWorld() {
   StageIndex = 4;
   SceneFrame = 0;
   ScreenBrightness = 255;
-  BgmState = 0;
+  BgmState = kBgmNone;
   CameraX = CameraY = 123;
   // Picture handles of an earlier platform session mean nothing now.
   for (int* cells : {ShipFlyCells, ShipDownCells, ShipUpCells, ShooterBossGlideCells,

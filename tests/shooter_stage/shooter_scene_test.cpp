@@ -39,11 +39,7 @@ class ShooterScenes : public game_test::GameTest {
     platform::InjectedInput input;
     for (int key : keys) input.keys[key] = 1;
     platform::InjectInput(input);
-    platform::ProcessMessages();
-    platform::ClearScreen();
-    ReadKeyboardCounts();
-    ReadPadCounts();
-    ASSERT_TRUE(RunFrameWork());
+    ASSERT_TRUE(AdvanceFrame());
   }
 
   // Z pressed on every other frame: a talk pages on, the ship fires fans.
@@ -111,7 +107,7 @@ TEST_F(ShooterScenes, ADeathRestartsTheStageAndTheLastLifeEndsTheGame) {
   StepUntil(SceneShooterRestart);
   EXPECT_EQ(Player.lives, 2);
   // The death set the music state to 2 and the restart reloaded the music.
-  EXPECT_EQ(BgmState, 3);
+  EXPECT_EQ(BgmState, kBgmStageLoaded);
   // The play frame of the death counts itself after the checkpoint was set.
   EXPECT_EQ(SceneFrame, 1);
   EXPECT_LT(ScreenBrightness, 0);
@@ -141,7 +137,7 @@ TEST_F(ShooterScenes, ADeathRestartsTheStageAndTheLastLifeEndsTheGame) {
   Player.life = -1;
   StepUntil(SceneGameOver);
   EXPECT_EQ(Player.lives, -1);
-  EXPECT_EQ(BgmState, 0);
+  EXPECT_EQ(BgmState, kBgmNone);
 }
 
 TEST_F(ShooterScenes, TheBossComesAt12000AndItsDefeatEndsTheStage) {

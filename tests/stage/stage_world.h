@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "effects/effect.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
@@ -93,7 +94,7 @@ inline void ResetWorld() {
   StageIndex = 0;
   SceneFrame = 0;
   ScreenBrightness = 255;
-  BgmState = 0;
+  BgmState = kBgmNone;
   std::memset(KeyCount, 0, sizeof KeyCount);
   std::memset(PadCount, 0, sizeof PadCount);
   SetDefaultKeyConfig();

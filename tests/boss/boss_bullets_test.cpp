@@ -312,6 +312,10 @@ TEST_F(BossVolleys, OrbVolleysSparkleWhereEachOrbAppears) {
 }
 
 TEST_F(BossVolleys, TheDodgingSyringeSwervesThenTurnsBackLeavingATrail) {
+  // A stand-in handle for the stage's shot picture, which the trail wears.
+  constexpr int kShotPicture = 4321;
+  const int savedShot = BossBulletImages[kBossShotImage];
+  BossBulletImages[kBossShotImage] = kShotPicture;
   std::map<double, int> turns;
   for (int run = 0; run < 90; ++run) {
     for (Effect& e : EffectPool) e = Effect{};
@@ -330,7 +334,12 @@ TEST_F(BossVolleys, TheDodgingSyringeSwervesThenTurnsBackLeavingATrail) {
     EXPECT_EQ(b.drawAngle, 0);
     // One afterimage on every even frame: 0, 2, ..., 40.
     EXPECT_EQ(CountEffects(kEffectThrownImage), 21);
+    for (const Effect& e : EffectPool) {
+      if (e.active != 1 || e.kind != kEffectThrownImage) continue;
+      EXPECT_EQ(e.image, kShotPicture);
+    }
   }
+  BossBulletImages[kBossShotImage] = savedShot;
   // Down, left and up, each about a third of the time.
   ASSERT_EQ(turns.size(), 3u);
   for (double q : {1.0, 2.0, 3.0}) EXPECT_GT(turns[q], 15) << q;

@@ -2,7 +2,7 @@
 // (BossStrike): starting them, their patterns, motion and drawing.
 #pragma once
 
-#include "enemy/bullet.h"
+#include "state/bullets.h"
 
 // The volleys a boss can start. The first eight belong to the side-stage
 // bosses, the last three to the flying boss of the shooting stage.
@@ -27,6 +27,15 @@ constexpr int kBossShotImage = 0;
 constexpr int kBossOrbImage = 1;
 constexpr int kBossOrbCells = 5;
 extern int BossOrbCells[kBossOrbCells];
+// The stage's boss-bullet pictures by `image`: the single shot, and the
+// first of the orb's cells; filled with the stage's asset set.
+constexpr int kBossBulletImages = 2;
+extern int BossBulletImages[kBossBulletImages];
+
+void ClearBossBulletGroup();
+void ClearBossStrike();
+// The boss's bullets and strike, once per frame of a boss scene.
+void UpdateBossAttacks();
 
 // Starts the group with a pattern when it is idle; otherwise the request is
 // lost. A pattern outside 0..10 runs nothing until the group is cleared.
@@ -50,3 +59,4 @@ void CountDownBossStrike();
 // Loads the single shot picture and, when withOrbs, the five orb cells;
 // without them the orb cells are emptied so that image 1 draws nothing.
 void LoadBossBulletImages(const char* shotPath, bool withOrbs);
+void DrawBossBullets();

@@ -2,9 +2,9 @@
 // player for a fixed number of frames. They stay where they were put, even
 // when the boss moves on.
 #include "boss/boss.h"
-#include "enemy/boss_attacks.h"
-#include "enemy/bullet.h"
-#include "player/player.h"
+#include "boss/boss_attacks.h"
+#include "state/bullets.h"
+#include "state/player.h"
 #include "state/sound.h"
 
 namespace {
@@ -56,6 +56,8 @@ void Set(const Strike& s) {
 }
 
 }  // namespace
+
+void ClearBossStrike() { BossStrike = BossStrikeRecord{}; }
 
 void SetStrikeA() { Set(kMallet); }
 void SetStrikeB() { Set(kOptic); }

@@ -3,17 +3,18 @@
 #include <cmath>
 
 #include "boss/boss.h"
+#include "boss/boss_attacks.h"
 #include "effects/effect.h"
-#include "enemy/boss_attacks.h"
 #include "enemy/bullet.h"
 #include "math/trig.h"
 #include "platform/platform.h"
-#include "player/player.h"
+#include "state/player.h"
 #include "state/sound.h"
 #include "state/stage.h"
 #include "world/collision.h"
 
 int BossOrbCells[kBossOrbCells] = {};
+int BossBulletImages[kBossBulletImages] = {};
 
 namespace {
 
@@ -137,7 +138,7 @@ void SyringeDodge() {
     } else if (f == 40) {
       b.angle = b.drawAngle = BossFacingAngle();
     }
-    if (f % 2 == 0) SpawnThrownImage(b.x, b.y);
+    if (f % 2 == 0) SpawnThrownImage(b.x, b.y, BossBulletImages[kBossShotImage]);
   }
 }
 
@@ -307,10 +308,12 @@ void ReplaceImage(int& handle, int with) {
 
 }  // namespace
 
+void ClearBossBulletGroup() { BossBulletGroup = BulletGroup{}; }
+
 void StartBossBullets(int pattern) {
-  if (G().state != 0) return;
+  if (G().state != kBossGroupIdle) return;
   ClearBossBulletGroup();
-  G().state = 1;
+  G().state = kBossGroupRunning;
   G().pattern = pattern;
   G().frame = 0;
 }
@@ -326,7 +329,7 @@ double BossFacingAngle() { return Boss.facingRight == 1 ? 0.0 : kPi; }
 
 void UpdateBossAttacks() {
   BulletGroup& g = G();
-  if (g.state > 0) {
+  if (g.state > kBossGroupIdle) {
     if (g.pattern >= 0 && g.pattern < kBossBulletPatterns) kVolleys[g.pattern]();
     MoveBossBullets();
     g.frame += 1;
@@ -336,7 +339,7 @@ void UpdateBossAttacks() {
 
 void MoveBossBullets() {
   BulletGroup& g = G();
-  if (Boss.state == kBossDefeated) g.state = 2;
+  if (Boss.state == kBossDefeated) g.state = kBossGroupDraining;
   for (Bullet& b : g.bullets) {
     if (b.alive <= 0) continue;
     b.x += trig::Cos(b.angle) * b.speed;
@@ -354,11 +357,11 @@ void MoveBossBullets() {
     case kBossFighting:
     case kBossStunned:
     case kBossRecovering:
-      g.state = 0;
+      g.state = kBossGroupIdle;
       Boss.pose = kBossIdle;
       break;
     case kBossNone:
-      g.state = 0;
+      g.state = kBossGroupIdle;
       break;
     default:
       // A defeated boss's group drains and stays so.
@@ -368,7 +371,7 @@ void MoveBossBullets() {
 
 void DrawBossBullets() {
   platform::SetDrawFilter(1);
-  if (G().state > 0) {
+  if (G().state > kBossGroupIdle) {
     for (const Bullet& b : G().bullets) {
       if (b.alive != 1) continue;
       if (b.blend == 1) platform::SetBlendMode(platform::kBlendAdd, b.opacity);
