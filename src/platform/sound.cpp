@@ -55,6 +55,11 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kMixChannels = 64;
 constexpr int kMaxLoopVoices = 16;
+#ifdef __EMSCRIPTEN__
+constexpr bool kDecodeOnWorker = false;
+#else
+constexpr bool kDecodeOnWorker = true;
+#endif
 
 // A track being decoded on its worker.
 struct Decoding {
@@ -368,6 +373,14 @@ int LoadSound(const char* path) {
     }
   }
   if (g_audioOpen && kind == FileKind::kWave) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path);
+    if (chunk == nullptr) {
+      WriteLog("cannot load sound %s: %s\n", path, Mix_GetError());
+      return -1;
+    }
+    TakeChunk(sound, chunk);
+  } else if (g_audioOpen && !kDecodeOnWorker) {
+    // No threads in the browser build: the track is decoded here, whole.
     Mix_Chunk* chunk = Mix_LoadWAV(path);
     if (chunk == nullptr) {
       WriteLog("cannot load sound %s: %s\n", path, Mix_GetError());
