@@ -10,7 +10,8 @@ opens index.html?QUERY, waits for the cover to offer play, clicks it, waits
 for the game to end (QUERY names its last frame) and writes into WORK_DIR:
   browser-shot.png  the game's own screenshot (--screenshot N:/shot.png in
                     QUERY), read out of the page's files
-  page.png          what the page shows (Chromium's screenshot of it)
+  page.png          what the page shows while the game plays, and
+  page-end.png      after it ends (Chromium's screenshots)
   console.txt       everything the page printed
 Prints the page title. Exit status 1 on an uncaught error, a console error,
 a failed request or a time-out.
@@ -198,6 +199,19 @@ def main(site, work, query):
             tools.call("Input.dispatchMouseEvent", type=kind, x=400, y=300, button="left",
                        clickCount=1)
         started = time.monotonic()
+        # While the game plays: the cover gone, the canvas the game's size
+        # shown scaled, and what the page looks like.
+        wait_for("the game's first frames", lambda: tools.evaluate(
+            "started && Module.FS.analyzePath('/content/Log.txt').exists"), 60)
+        time.sleep(1.5)
+        cover_hidden = tools.evaluate("document.getElementById('cover').hidden || ended")
+        canvas = tools.evaluate(
+            "(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();"
+            " return [c.width, c.height, Math.round(r.width), Math.round(r.height),"
+            " getComputedStyle(c).imageRendering]; })()")
+        shot = tools.call("Page.captureScreenshot", format="png")
+        with open(os.path.join(work, "page.png"), "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
         wait_for("the game's end", lambda: tools.evaluate("ended"), 600)
         print(f"  the game ended {time.monotonic() - started:.1f} s after the click")
         exit_status = tools.evaluate("exitStatus")
@@ -211,14 +225,9 @@ def main(site, work, query):
         with open(os.path.join(work, "browser-shot.png"), "wb") as f:
             f.write(base64.b64decode(data))
         shot = tools.call("Page.captureScreenshot", format="png")
-        with open(os.path.join(work, "page.png"), "wb") as f:
+        with open(os.path.join(work, "page-end.png"), "wb") as f:
             f.write(base64.b64decode(shot["data"]))
         title = tools.evaluate("document.title")
-        cover_hidden = tools.evaluate("document.getElementById('cover').hidden")
-        canvas = tools.evaluate(
-            "(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();"
-            " return [c.width, c.height, Math.round(r.width), Math.round(r.height),"
-            " getComputedStyle(c).imageRendering]; })()")
         log = tools.evaluate("Module.FS.analyzePath('/content/Log.txt').exists ?"
                              " Module.FS.readFile('/content/Log.txt', {encoding: 'utf8'}) : ''")
         with open(os.path.join(work, "Log.txt"), "w", encoding="utf-8") as f:
@@ -226,7 +235,7 @@ def main(site, work, query):
         # Whatever else arrived meanwhile.
         tools.evaluate("0")
         print(f"page title: {title}")
-        print(f"cover before the click: {cover_text!r}; hidden after it: {cover_hidden}")
+        print(f"cover before the click: {cover_text!r}; hidden while playing: {cover_hidden}")
         print(f"canvas: {canvas[0]}x{canvas[1]} shown at {canvas[2]}x{canvas[3]}, "
               f"image-rendering {canvas[4]}")
         with open(os.path.join(work, "console.txt"), "w", encoding="utf-8") as f:
@@ -252,6 +261,8 @@ def main(site, work, query):
                     problems.append(f"a request failed: {params.get('errorText')}")
         if not cover_hidden:
             problems.append("the cover is still shown after the click")
+        if canvas[:2] != [640, 480]:
+            problems.append(f"the canvas is {canvas[0]}x{canvas[1]}, not 640x480")
         if canvas[4] != "pixelated":
             problems.append(f"the canvas is drawn with image-rendering {canvas[4]}")
         print(f"title={title}")

@@ -10,7 +10,7 @@
 #    (tests/web/browser_check.py): the cover offers play, a click starts the
 #    game, no uncaught or console error, the title the game sets, and its
 #    screenshot of the title screen after a fixed run the same as the native
-#    headless one to within 2 levels a channel, but for the frame-rate
+#    headless one to within 4 levels a channel, but for the frame-rate
 #    figure's corner.
 set -euo pipefail
 
@@ -74,8 +74,11 @@ if python3 "$here/tests/web/browser_check.py" "$web" "$work" \
     fail "the page's title is \"$title\", not \"$want_title\""
   fi
   # The frame-rate figure: the default font at (0, 464), from the wall clock.
+  # The rest within 4 levels: SDL blends per-pixel alpha with MMX on x86 and
+  # in plain C in the browser, which rounds differently; over the title's
+  # layered buttons that comes to 3 or 4 levels on a few dozen pixels.
   python3 "$here/tests/web/compare_shots.py" "$work/native-shot.png" "$work/browser-shot.png" \
-    2 0,460,160,20 | sed 's/^/  /' || fail "the page's screenshot differs from the native one"
+    4 0,460,160,20 | sed 's/^/  /' || fail "the page's screenshot differs from the native one"
 else
   fail "the page in headless Chromium"
 fi
