@@ -7,7 +7,9 @@ protocol over its websocket, through the small client below).
 
 Serves SITE_DIR on 127.0.0.1 (python3 -m http.server: no special headers),
 opens index.html?QUERY, waits for the cover to offer play, clicks it, waits
-for the game to end (QUERY names its last frame) and writes into WORK_DIR:
+for the game to end (QUERY names its last frame), reloads the page to see
+that a file put into the user folder (/user) before the start is still
+there, and writes into WORK_DIR:
   browser-shot.png  the game's own screenshot (--screenshot N:/shot.png in
                     QUERY), read out of the page's files
   page.png          what the page shows while the game plays, and
@@ -194,6 +196,8 @@ def main(site, work, query):
             "typeof ready !== 'undefined' && ready"), 180)
         print(f"  ready to play after {time.monotonic() - start:.1f} s")
         cover_text = tools.evaluate("document.getElementById('cover').innerText")
+        # A file in the user folder, to be found again after a reload.
+        tools.evaluate("Module.FS.writeFile('/user/web-test.txt', 'kept'), true")
         # A click in the middle of the cover, as a player's.
         for kind in ("mousePressed", "mouseReleased"):
             tools.call("Input.dispatchMouseEvent", type=kind, x=400, y=300, button="left",
@@ -232,8 +236,17 @@ def main(site, work, query):
                              " Module.FS.readFile('/content/Log.txt', {encoding: 'utf8'}) : ''")
         with open(os.path.join(work, "Log.txt"), "w", encoding="utf-8") as f:
             f.write(log)
-        # Whatever else arrived meanwhile.
-        tools.evaluate("0")
+        # The user folder lives on in the browser's storage: the page saved it
+        # when the game ended, and reads it back before the next start.
+        tools.call("Page.reload")
+        wait_for("the cover after a reload", lambda: tools.evaluate(
+            "typeof ready !== 'undefined' && ready"), 180)
+        kept = tools.evaluate(
+            "Module.FS.analyzePath('/user/web-test.txt').exists &&"
+            " Module.FS.readFile('/user/web-test.txt', {encoding: 'utf8'})")
+        print(f"user folder after a reload: {kept!r}")
+        if kept != "kept":
+            problems.append("the user folder did not survive a reload")
         print(f"page title: {title}")
         print(f"cover before the click: {cover_text!r}; hidden while playing: {cover_hidden}")
         print(f"canvas: {canvas[0]}x{canvas[1]} shown at {canvas[2]}x{canvas[3]}, "
