@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build of the game links, with Debian's
 # emscripten, from Debian's own source packages of the versions the native
-# build uses: SDL2 (no threads, no haptic, sensor or power), SDL2_image (PNG
-# and JPEG through its bundled stb_image: no libpng, libjpeg or zlib to build),
-# SDL2_mixer (WAV, and Ogg Vorbis through libvorbis's vorbisfile, as on Linux
-# and Windows), SDL2_ttf (FreeType, no HarfBuzz), FreeType, libogg and
-# libvorbis. All static (.a), with no pkg-config files: the game's build
+# build uses: SDL2 (no threads; video, audio and pads through the browser),
+# SDL2_image (PNG and JPEG through its bundled stb_image: no libpng, libjpeg
+# or zlib to build), SDL2_mixer (WAV, and Ogg Vorbis through libvorbis's
+# vorbisfile, as on Linux and Windows), SDL2_ttf (FreeType, no HarfBuzz),
+# FreeType, libogg and libvorbis. All static (.a), with no pkg-config files: the game's build
 # names the archives by path.
 #
-# emscripten's own "ports" of these libraries download their sources when
-# first used; this machine has no such downloads, hence this script.
+# emscripten's own "ports" of these libraries fetch their sources from the
+# network when first used, which a build machine may not reach (nor should a
+# build depend on); Debian's source packages come through apt.
 #
 # The prefix is kept outside the clone and named by the source versions,
 # emscripten's version and this script's own hash, so a second run, or a
