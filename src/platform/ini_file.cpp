@@ -140,8 +140,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
 #ifdef __EMSCRIPTEN__
   // In a page the user folder is a copy in memory of the browser's own
   // storage; the page's hook writes it back (nothing in node, where the
-  // files are the machine's own).
-  // (JavaScript in C++ clothing: clang-format would split a `===`.)
+  // files are the machine's own). clang-format reads the JavaScript as C++
+  // and would split a `===`, hence the plain test.
   EM_ASM({
     if (Module['peluneSaveFiles']) Module['peluneSaveFiles']();
   });
