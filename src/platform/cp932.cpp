@@ -4,17 +4,20 @@
 // CP932 and plain Shift_JIS disagree on 0x5C (backslash vs yen), on the
 // wave dash 0x8160 (U+FF5E vs U+301C) and on the NEC and IBM extension
 // rows, so only a CP932 converter will do: iconv's on Linux, the system's
-// own code page 932 on Windows. Should either lack one, this file is the one
-// place where a table takes over.
+// own code page 932 on Windows. Where iconv has no CP932, and in the
+// browser, whose iconv knows only plain Shift_JIS (the wave dash wrong, no
+// NEC row), the game's own table (cp932_table.h) converts instead, with the
+// same results as glibc's iconv.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "platform/cp932_table.h"
 #include "platform/platform.h"
 
 #ifdef _WIN32
 #include <windows.h>
-#else
+#elif !defined(__EMSCRIPTEN__)
 #include <iconv.h>
 
 #include <cerrno>
@@ -130,6 +133,12 @@ std::string Utf8ToCp932(const std::string& utf8) {
   return out;
 }
 
+#elif defined(__EMSCRIPTEN__)
+
+std::string Cp932ToUtf8(const std::string& cp932) { return cp932_table::ToUtf8(cp932); }
+
+std::string Utf8ToCp932(const std::string& utf8) { return cp932_table::FromUtf8(utf8); }
+
 #else
 
 namespace {
@@ -194,25 +203,17 @@ std::string Convert(iconv_t cd, const std::string& input, int invalidStep) {
   return out;
 }
 
-std::string AsciiOnly(const std::string& input) {
-  std::string out = input;
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string Cp932ToUtf8(const std::string& cp932) {
   static iconv_t cd = OpenConverter("UTF-8", "CP932");
-  if (!Usable(cd)) return AsciiOnly(cp932);
+  if (!Usable(cd)) return cp932_table::ToUtf8(cp932);
   return Convert(cd, cp932, 1);
 }
 
 std::string Utf8ToCp932(const std::string& utf8) {
   static iconv_t cd = OpenConverter("CP932", "UTF-8");
-  if (!Usable(cd)) return AsciiOnly(utf8);
+  if (!Usable(cd)) return cp932_table::FromUtf8(utf8);
   return Convert(cd, utf8, 0);
 }
 

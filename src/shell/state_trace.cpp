@@ -7,6 +7,7 @@
 #include "effects/effect.h"
 #include "enemy/bullet.h"
 #include "enemy/enemy.h"
+#include "math/number_text.h"
 #include "player/player.h"
 #include "player/player_attack.h"
 #include "shell/sound.h"
@@ -24,16 +25,15 @@ void Put(std::string& out, long long v) {
   out.append(buf, ptr);
 }
 
-// Shortest form that reads back to the same double.
+// Shortest form that reads back to the same double, as to_chars writes it
+// (number_text.h: the same characters where the C++ library has no
+// floating-point to_chars).
 void Put(std::string& out, double v) {
   if (!std::isfinite(v)) {
     out += "null";
     return;
   }
-  char buf[32];
-  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  (void)ec;
-  out.append(buf, ptr);
+  number_text::AppendShortest(out, v);
 }
 
 void Put(std::string& out, int v) { Put(out, static_cast<long long>(v)); }

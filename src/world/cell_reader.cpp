@@ -1,13 +1,11 @@
 #include "world/cell_reader.h"
 
 #include <cctype>
-#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <string>
 
+#include "math/number_text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -61,13 +59,9 @@ double CellDecimal(const char* text) {
     const char* exponentEnd = SkipDigits(q);
     if (exponentEnd != q) end = exponentEnd;
   }
-  double value = 0.0;
-  const auto result = std::from_chars(start, end, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Far past the double range: strtod gives the infinities or the tiny
-    // values the old reader saw.
-    value = std::strtod(std::string(start, end).c_str(), nullptr);
-  }
+  // Correctly rounded; far past the double range, the infinities or the
+  // tiny values the old reader saw.
+  const double value = number_text::ReadDecimal(start, end);
   return negative ? -value : value;
 }
 
