@@ -9,11 +9,14 @@
 #   make windows  cross-build the Windows zip into build-windows/
 #   make windows-test  the Windows build's proof under wine
 #   make arm64-test  the game cross-built for 64-bit ARM, the golden replay under qemu
+#   make web      the browser build into build-web/ (serve it as it is)
+#   make web-test the browser build's proof: node and headless Chromium
 BUILD ?= build
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
 WIN_BUILD ?= build-windows
 ARM64_BUILD ?= build-arm64
+WEB_BUILD ?= build-web
 FUZZ_SECONDS ?= 60
 FUZZ_READER_SECONDS ?= 12
 JOBS ?= $(shell nproc)
@@ -21,7 +24,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
 .PHONY: play test deps build content sanitize-test fuzz bench format format-check clean install package profile bad-content soak lint-package \
-  windows windows-test windows-deps arm64-test
+  windows windows-test windows-deps arm64-test web web-test web-deps
 
 ARGS ?=
 
@@ -131,7 +134,7 @@ format-check: deps
 	@echo "format: every C++ file is formatted"
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) $(ARM64_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD) $(ARM64_BUILD) $(WEB_BUILD)
 
 # The frame-time profile of the golden whole-game replay, headless on one core:
 # p50, p99 and worst per scene kind, the ten worst frames with what was on
@@ -146,3 +149,20 @@ profile: deps build
 # (scripts/arm64-test.sh). The content is the native build's.
 arm64-test: deps build
 	@JOBS=$(JOBS) bash scripts/arm64-test.sh $(BUILD) $(ARM64_BUILD)
+
+# The browser build: the SDL libraries built with Debian's emscripten from
+# Debian's sources into a cached prefix (scripts/web-libs.sh), the game twice
+# (the page's, and node's with the native command line), and pelune.data
+# with the native build's content (scripts/web-build.sh).
+web: web-deps $(BUILD)/build.ninja
+	@out=$$(cmake --build $(BUILD) -j $(JOBS) --target pelune content 2>&1) || \
+	  { echo "$$out"; exit 1; }
+	@bash scripts/web-build.sh $(BUILD) $(WEB_BUILD) $(JOBS)
+
+# node's build plays the golden replay; headless Chromium opens the page
+# (tests/web).
+web-test: web
+	@bash tests/web/web-test.sh $(BUILD) $(WEB_BUILD)
+
+web-deps:
+	@bash scripts/install-deps.sh web

@@ -5,6 +5,9 @@
 #   install-deps.sh windows   also the Windows cross-build and its proof under
 #                             wine: the mingw-w64 compilers, nasm, wine, zip,
 #                             and the deb-src line the library sources come from
+#   install-deps.sh web       also the browser build and its proof: emscripten
+#                             (with node), headless Chromium, and the deb-src
+#                             line (scripts/web-libs.sh builds from the sources)
 set -euo pipefail
 
 packages=(
@@ -20,11 +23,14 @@ packages=(
 if [ "${1:-}" = windows ]; then
   packages+=(mingw-w64 nasm wine wine64 zip unzip)
 fi
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten chromium python3 dpkg-dev)
+fi
 
 # apt-get source needs the source lines, which a fresh Debian 12 lacks.
 src_list=/etc/apt/sources.list.d/pelune-deb-src.sources
 need_src=0
-if [ "${1:-}" = windows ] && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
+if { [ "${1:-}" = windows ] || [ "${1:-}" = web ]; } && ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
   ! grep -qs '^deb-src ' /etc/apt/sources.list; then
   need_src=1
 fi

@@ -4,9 +4,10 @@
 // that pin its double exactly.
 #include "math/trig.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "math/bit_cast.h"
 
 namespace trig {
 
@@ -15,7 +16,7 @@ namespace {
 // The upper 32 bits of a double without its sign: the exponent and the
 // first 20 bits of the fraction, which is all the range checks need.
 uint32_t HighMagnitude(double x) {
-  return static_cast<uint32_t>(std::bit_cast<uint64_t>(x) >> 32) & 0x7fffffffu;
+  return static_cast<uint32_t>(math::BitCast<uint64_t>(x) >> 32) & 0x7fffffffu;
 }
 
 int BiasedExponent(double x) { return static_cast<int>(HighMagnitude(x) >> 20); }
@@ -23,7 +24,7 @@ int BiasedExponent(double x) { return static_cast<int>(HighMagnitude(x) >> 20); 
 // x with the lower 32 bits of its fraction cleared: a value whose products
 // with short numbers are exact.
 double UpperHalf(double x) {
-  return std::bit_cast<double>(std::bit_cast<uint64_t>(x) & ~0xffffffffull);
+  return math::BitCast<double>(math::BitCast<uint64_t>(x) & ~0xffffffffull);
 }
 
 // |x| up to a little over pi/4 (0x3fe921fb54442d18): no reduction needed.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "math/bit_cast.h"
 #include "math/trig.h"
 
 namespace trig {
@@ -87,7 +88,7 @@ struct Seeded {
   // NaN cases too.
   double Argument(double everyday) {
     const uint64_t kind = Next() % 8;
-    if (kind == 0) return std::bit_cast<double>(Next());
+    if (kind == 0) return math::BitCast<double>(Next());
     if (kind == 1) return Within(20000.0);
     return Within(everyday);
   }
@@ -97,7 +98,7 @@ constexpr int kArguments = 1000000;
 
 void AppendBits(std::vector<unsigned char>& out, double value) {
   // NaNs differ in sign and payload between processors; they count as one.
-  const uint64_t bits = std::isnan(value) ? 0x7ff8000000000000ull : std::bit_cast<uint64_t>(value);
+  const uint64_t bits = std::isnan(value) ? 0x7ff8000000000000ull : math::BitCast<uint64_t>(value);
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
 }
 

@@ -297,10 +297,20 @@ int StartWindowBackend() {
   // Hidden until the first picture is ready to show (PresentFrame): the
   // player never sees an empty window, nor the start-up question's window
   // before the question is in it.
+#ifdef __EMSCRIPTEN__
+  // In a page the window is the canvas, kept at the game's own size: the
+  // page's style scales it to the browser window on the GPU. Resizable or
+  // high-DPI, SDL would size the canvas to the shown size instead, and every
+  // frame would be scaled in software.
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  const int windowScale = 1;
+#else
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  const int windowScale = g_windowScale;
+#endif
   if (!c.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   c.window = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kScreenWidth * g_windowScale, kScreenHeight * g_windowScale, flags);
+                              kScreenWidth * windowScale, kScreenHeight * windowScale, flags);
   if (c.window == nullptr) {
     WriteLog("SDL_CreateWindow failed: %s\n", SDL_GetError());
     SDL_Quit();

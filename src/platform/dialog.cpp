@@ -281,6 +281,13 @@ int AskYesNo(const char* utf8Text, const char* utf8Caption) {
   const std::string text = utf8Text != nullptr ? utf8Text : "";
   const std::string caption = utf8Caption != nullptr ? utf8Caption : "";
   if (!DialogPossible()) return 0;
+#ifdef __EMSCRIPTEN__
+  // A page may go full screen only on the player's own click or key, never
+  // at start-up: the question could only ever be answered No.
+  WriteLog("question: %s (%s)\nanswer: No (a page starts in its window)\n", text.c_str(),
+           caption.c_str());
+  return 0;
+#endif
   WriteLog("question: %s (%s)\n", text.c_str(), caption.c_str());
   // はい, いいえ
   const int answer = internal::RunDialog(

@@ -7,6 +7,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace platform {
 namespace {
@@ -134,6 +137,15 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
     std::remove(temporary.c_str());
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In a page the user folder is a copy in memory of the browser's own
+  // storage; the page's hook writes it back (nothing in node, where the
+  // files are the machine's own). clang-format reads the JavaScript as C++
+  // and would split a `===`, hence the plain test.
+  EM_ASM({
+    if (Module['peluneSaveFiles']) Module['peluneSaveFiles']();
+  });
+#endif
   return true;
 }
 

@@ -4,7 +4,7 @@
 // lines for seconds costs a few small copies a frame.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -153,7 +153,7 @@ bool AsksForProportional(const std::string& name) {
          name.find("PMincho") != std::string::npos;
 }
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 
 bool Exists(const std::string& path) {
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
@@ -161,6 +161,35 @@ bool Exists(const std::string& path) {
   SDL_RWclose(file);
   return true;
 }
+
+#endif
+
+#ifdef __EMSCRIPTEN__
+
+// The page has no fonts of its own to look through: the IPA Gothic pair the
+// Linux build finds through fontconfig comes in the packaged files, under
+// /fonts. The build for node reads the machine's own files, where Debian
+// keeps the same pair.
+bool FindFontFile(const std::string& name, std::string* path, int* index) {
+  const bool proportional = AsksForProportional(name);
+  const char* folders[] = {"/fonts/", "/usr/share/fonts/opentype/ipafont-gothic/"};
+  for (const char* folder : folders) {
+    for (const char* file :
+         {proportional ? "ipagp.ttf" : "ipag.ttf", proportional ? "ipag.ttf" : "ipagp.ttf"}) {
+      const std::string candidate = std::string(folder) + file;
+      if (!Exists(candidate)) continue;
+      *path = candidate;
+      *index = 0;
+      if (!name.empty()) {
+        WriteLog("font \"%s\" is not installed; using %s\n", name.c_str(), path->c_str());
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+#elif defined(_WIN32)
 
 // Windows has no fontconfig, and the faces the game names come with Office,
 // not with Windows. The fonts shipped beside the program come first, so the
