@@ -47,13 +47,32 @@ void TargetBackBuffer() {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A page has no per-thread CPU clock (it reads 0). Its stand-in, for the
+// frame and for its drawing alike, is the wall clock less the time the
+// present hands back to the browser (SDL yields to it there, with its copy
+// to the canvas), so a frame's figures are the game's own work.
+Uint64 g_handedBackCounter = 0;
+
+long long PageWorkNanos() {
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 worked = SDL_GetPerformanceCounter() - g_handedBackCounter;
+  return static_cast<long long>(worked / frequency) * 1000000000LL +
+         static_cast<long long>((worked % frequency) * 1000000000ULL / frequency);
+}
+#endif
+
 // The drawing calls are timed on the monotonic clock, which is read without
 // a system call; the thread's CPU clock costs one, and there are hundreds of
 // drawing calls in a frame.
 long long MonotonicNanos() {
+#ifdef __EMSCRIPTEN__
+  return PageWorkNanos();
+#else
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+#endif
 }
 
 bool g_drawClockOn = false;
@@ -77,9 +96,13 @@ DrawTimer::~DrawTimer() {
 }  // namespace internal
 
 long long ThreadCpuNanos() {
+#ifdef __EMSCRIPTEN__
+  return internal::PageWorkNanos();
+#else
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+#endif
 }
 
 void EnableDrawClock(bool on) { internal::g_drawClockOn = on; }
@@ -204,11 +227,15 @@ bool OpenGlIsSoftwareRasteriser(SDL_Renderer* renderer) {
 
 // On Linux a GPU shows as a device node. Without one, trying OpenGL only
 // loads Mesa's CPU rasteriser (a second and some 60 MB) to throw it away.
-bool NoGpuDevice() {
-#ifdef __linux__
-  return access("/dev/dri", F_OK) != 0 && access("/dev/nvidia0", F_OK) != 0;
-#else
+// Not in a page: there the canvas is the game's own size and the browser
+// scales it, so WebGL would only blend differently from every other build.
+bool GlWorthTrying() {
+#if defined(__EMSCRIPTEN__)
   return false;
+#elif defined(__linux__)
+  return access("/dev/dri", F_OK) == 0 || access("/dev/nvidia0", F_OK) == 0;
+#else
+  return true;
 #endif
 }
 
@@ -239,7 +266,7 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
   }
   // Desktop OpenGL first, then OpenGL ES 2, which is all most ARM boards
   // offer; either only when a GPU draws it.
-  if (!NoGpuDevice()) {
+  if (GlWorthTrying()) {
     for (const char* name : {"opengl", "opengles2"}) {
       int index = RenderDriverIndex(name);
       if (index < 0) continue;
@@ -641,7 +668,13 @@ int ShowFrame() {
     }
     SDL_RenderCopy(shower, frame, nullptr, &dst);
   }
+#ifdef __EMSCRIPTEN__
+  const Uint64 handedBack = SDL_GetPerformanceCounter();
   SDL_RenderPresent(shower);
+  internal::g_handedBackCounter += SDL_GetPerformanceCounter() - handedBack;
+#else
+  SDL_RenderPresent(shower);
+#endif
   if (c.presenter == nullptr) SDL_SetRenderTarget(c.renderer, c.backTexture);
   return 0;
 }
