@@ -135,6 +135,13 @@ struct SlicedOgg::State {
   bool Open() {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) return Fail("cannot open the file");
+    // Sized once: growing the buffer block by block costs copies that the
+    // browser feels.
+    if (std::fseek(in, 0, SEEK_END) == 0) {
+      const long size = std::ftell(in);
+      if (size > 0) file.reserve(static_cast<size_t>(size));
+      std::rewind(in);
+    }
     char block[1 << 16];
     size_t got = 0;
     while ((got = std::fread(block, 1, sizeof block, in)) > 0)
@@ -219,7 +226,12 @@ SlicedOgg::Progress SlicedOgg::Decode(const SliceBudget& budget, SliceBudget* us
     return progress;
   };
   if (!s.error.empty()) return finish(Progress::kFailed);
-  if (!s.opened && !s.Open()) return finish(Progress::kFailed);
+  if (!s.opened) {
+    // Reading the file and Vorbis's set-up take a slice of their own (some
+    // 5 ms in a page); the samples start with the next one.
+    if (!s.Open()) return finish(Progress::kFailed);
+    if (budget.micros > 0 || budget.frames > 0) return finish(Progress::kMore);
+  }
   for (;;) {
     if (budget.frames > 0 && frames >= budget.frames) return finish(Progress::kMore);
     if (budget.micros > 0 && elapsedMicros() >= budget.micros) return finish(Progress::kMore);

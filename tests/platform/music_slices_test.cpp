@@ -187,10 +187,13 @@ TEST_F(SlicedOggTest, EverySliceKeepsToItsBudget) {
     SCOPED_TRACE(budget);
     const Sliced sliced = DecodeInSlices("tone.ogg", SliceBudget{budget, 0});
     ASSERT_EQ(sliced.end, SlicedOgg::Progress::kDone);
-    // A slice stops at its budget, having read at most one read more; the
-    // last takes what is left.
+    // The first slice opens the file and decodes nothing; every other stops
+    // at its budget, having read at most one read more; the last takes what
+    // is left.
+    ASSERT_FALSE(sliced.frames.empty());
+    EXPECT_EQ(sliced.frames[0], 0);
     int64_t total = 0;
-    for (size_t i = 0; i < sliced.frames.size(); ++i) {
+    for (size_t i = 1; i < sliced.frames.size(); ++i) {
       SCOPED_TRACE(i);
       if (i + 1 < sliced.frames.size()) {
         EXPECT_GE(sliced.frames[i], budget);
@@ -199,7 +202,7 @@ TEST_F(SlicedOggTest, EverySliceKeepsToItsBudget) {
       total += sliced.frames[i];
     }
     EXPECT_EQ(total, kFrames);
-    EXPECT_LE(static_cast<int64_t>(sliced.frames.size()), kFrames / budget + 1);
+    EXPECT_LE(static_cast<int64_t>(sliced.frames.size()), kFrames / budget + 2);
     EXPECT_EQ(sliced.pcm.size(), static_cast<size_t>(kFrames) * 4);
   }
 }
