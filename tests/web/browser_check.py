@@ -3,7 +3,7 @@
 player would meet it, with the standard library only (Chromium's DevTools
 protocol over its websocket, through the small client below).
 
-  browser_check.py SITE_DIR WORK_DIR QUERY
+  browser_check.py SITE_DIR WORK_DIR QUERY [--put LOCAL=PATH]... [--get PATH=LOCAL]...
 
 Serves SITE_DIR on 127.0.0.1 (python3 -m http.server: no special headers),
 opens index.html?QUERY, waits for the cover to offer play, clicks it, waits
@@ -15,6 +15,9 @@ there, and writes into WORK_DIR:
   page.png          what the page shows while the game plays, and
   page-end.png      after it ends (Chromium's screenshots)
   console.txt       everything the page printed
+--put copies a local file into the page's files before the click (a replay
+script for the game); --get copies one of the page's files out after the end
+(the frame times or the state trace the game wrote).
 Prints the page title. Exit status 1 on an uncaught error, a console error,
 a failed request or a time-out.
 """
@@ -161,7 +164,17 @@ def find_chromium():
     raise FileNotFoundError("no chromium (scripts/install-deps.sh web)")
 
 
-def main(site, work, query):
+def read_page_file(tools, path):
+    """The bytes of a file in the page's file system."""
+    data = tools.evaluate(
+        f"(() => {{ const b = Module.FS.readFile({json.dumps(path)}); let s = '';"
+        " for (let i = 0; i < b.length; i += 8192)"
+        "   s += String.fromCharCode.apply(null, b.subarray(i, i + 8192));"
+        " return btoa(s); })()")
+    return base64.b64decode(data)
+
+
+def main(site, work, query, puts=(), gets=()):
     os.makedirs(work, exist_ok=True)
     port = free_port()
     server = subprocess.Popen(
@@ -198,6 +211,11 @@ def main(site, work, query):
         cover_text = tools.evaluate("document.getElementById('cover').innerText")
         # A file in the user folder, to be found again after a reload.
         tools.evaluate("Module.FS.writeFile('/user/web-test.txt', 'kept'), true")
+        for local, path in puts:
+            with open(local, "rb") as f:
+                text = base64.b64encode(f.read()).decode()
+            tools.evaluate(f"Module.FS.writeFile({json.dumps(path)},"
+                           f" Uint8Array.from(atob('{text}'), c => c.charCodeAt(0))), true")
         # A click in the middle of the cover, as a player's.
         for kind in ("mousePressed", "mouseReleased"):
             tools.call("Input.dispatchMouseEvent", type=kind, x=400, y=300, button="left",
@@ -221,13 +239,15 @@ def main(site, work, query):
         exit_status = tools.evaluate("exitStatus")
         if exit_status != 0:
             problems.append(f"the game's exit status: {exit_status}")
-        data = tools.evaluate(
-            "(() => { const b = Module.FS.readFile('/shot.png'); let s = '';"
-            " for (let i = 0; i < b.length; i += 8192)"
-            "   s += String.fromCharCode.apply(null, b.subarray(i, i + 8192));"
-            " return btoa(s); })()")
-        with open(os.path.join(work, "browser-shot.png"), "wb") as f:
-            f.write(base64.b64decode(data))
+        if tools.evaluate("Module.FS.analyzePath('/shot.png').exists"):
+            with open(os.path.join(work, "browser-shot.png"), "wb") as f:
+                f.write(read_page_file(tools, "/shot.png"))
+        for path, local in gets:
+            if not tools.evaluate(f"Module.FS.analyzePath({json.dumps(path)}).exists"):
+                problems.append(f"the game wrote no {path}")
+                continue
+            with open(local, "wb") as f:
+                f.write(read_page_file(tools, path))
         shot = tools.call("Page.captureScreenshot", format="png")
         with open(os.path.join(work, "page-end.png"), "wb") as f:
             f.write(base64.b64decode(shot["data"]))
@@ -296,4 +316,13 @@ def main(site, work, query):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3]))
+    args, puts, gets = sys.argv[1:4], [], []
+    rest = sys.argv[4:]
+    if len(args) != 3 or len(rest) % 2 or any(
+            flag not in ("--put", "--get") or "=" not in pair
+            for flag, pair in zip(rest[::2], rest[1::2])):
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    for flag, pair in zip(rest[::2], rest[1::2]):
+        (puts if flag == "--put" else gets).append(tuple(pair.split("=", 1)))
+    sys.exit(main(args[0], args[1], args[2], puts, gets))

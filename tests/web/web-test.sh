@@ -11,7 +11,8 @@
 #    game, no uncaught or console error, the title the game sets, and its
 #    screenshot of the title screen after a fixed run the same as the native
 #    headless one to within 4 levels a channel, but for the frame-rate
-#    figure's corner.
+#    figure's corner;
+# 3. the page's frame times around each change of music, as a report.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -81,6 +82,22 @@ if python3 "$here/tests/web/browser_check.py" "$web" "$work" \
     4 0,460,160,20 | sed 's/^/  /' || fail "the page's screenshot differs from the native one"
 else
   fail "the page in headless Chromium"
+fi
+
+# 3. Music changes in the page: the golden replay's first 700 frames (the
+# title's music, then the first stage's) with the page's frame times,
+# reported around each change (tracks decode a slice per frame there).
+if python3 "$here/tests/web/browser_check.py" "$web" "$work/music" \
+  "--seed=1&--unpaced&--replay=/replay.txt&--frames=700&--frame-times=/frames.txt&--trace-state=/trace.txt" \
+  --put "$replay=/replay.txt" --get "/frames.txt=$work/music-frames.txt" \
+  --get "/trace.txt=$work/music-trace.txt" >"$work/music.txt"; then
+  grep -q 'sound: emscripten' "$work/music/Log.txt" ||
+    echo "  (the page opened no audio device: no music was decoded)"
+  python3 "$here/tests/web/music_frames.py" "$work/music-trace.txt" "$work/music-frames.txt" |
+    sed 's/^/  /'
+else
+  sed 's/^/  /' "$work/music.txt"
+  fail "the page playing the golden replay's first frames"
 fi
 
 if [ $failures -ne 0 ]; then
